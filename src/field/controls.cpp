@@ -1,0 +1,13 @@
+#include "field/controls.h"
+
+#include "platform/numbers.h"
+
+namespace fieldlab::field {
+
+Controls DefaultControls() {
+  Controls controls;
+  controls.e1 = std::string("0") + platform::DecimalSeparator() + "01";
+  return controls;
+}
+
+}  // namespace fieldlab::field

@@ -1,0 +1,31 @@
+#pragma once
+// The cross-shaped domain: node classes, the numbering of the measuring points, the mapping
+// between nodes and window pixels, and the reset of the fixed nodes.
+#include <optional>
+#include <string>
+
+#include "field/state.h"
+
+namespace fieldlab::field {
+
+// Rows 2..9 and columns 2..19 are interior when the row is 5 or 6 or the column is 7..14.
+constexpr bool IsInterior(int row, int col) {
+  return row >= 2 && row <= 9 && col >= 2 && col <= 19 &&
+         (row == 5 || row == 6 || (col >= 7 && col <= 14));
+}
+
+// The lab numbering; columns 0 and 20 (and any other outside 1..19) have none.
+std::optional<int> PointNumber(int row, int col);
+
+constexpr int NodeX(int col) { return 20 + 30 * col; }
+constexpr int NodeY(int row) { return 400 - 30 * row; }
+
+// Nearest node of a pixel (halves to the even one); not clamped to the grid.
+int PixelToCol(int x);
+int PixelToRow(int y);
+
+// Frees every node, then fixes the lower bus at 0 and the upper bus at the value of fa1, which
+// is converted again for every write. A failing conversion leaves what was done so far.
+void ResetFixedNodes(State& state, const std::string& fa1);
+
+}  // namespace fieldlab::field

@@ -1,0 +1,10 @@
+#pragma once
+#include "field/state.h"
+#include "platform/canvas.h"
+
+namespace fieldlab::picture {
+
+// Dots and millimetre offsets where the five levels Fa*k/6 cross the grid edges.
+void DrawGraphPaperOffsets(const field::State& state, platform::Canvas& canvas);
+
+}  // namespace fieldlab::picture

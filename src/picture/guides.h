@@ -1,0 +1,10 @@
+#pragma once
+#include "field/state.h"
+#include "platform/canvas.h"
+
+namespace fieldlab::picture {
+
+// A short tick along the field direction at each of the 132 nodes of the cross.
+void DrawFieldGuides(const field::State& state, platform::Canvas& canvas);
+
+}  // namespace fieldlab::picture

@@ -1,0 +1,46 @@
+#pragma once
+// The error types of the program. Every error that leaves a handler reaches one error box,
+// which shows what() with a full stop added.
+#include <stdexcept>
+#include <string>
+
+namespace fieldlab::platform {
+
+class Error : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A text that is not a number.
+class ConvertError : public Error {
+ public:
+  using Error::Error;
+};
+
+// Overflow, division by zero or an invalid operation in the floating-point arithmetic.
+class FloatError : public Error {
+ public:
+  enum class Kind { Overflow, DivisionByZero, Invalid };
+  explicit FloatError(Kind kind);
+  Kind kind() const { return kind_; }
+
+ private:
+  Kind kind_;
+};
+
+// A failed file operation; the message names the cause.
+class IoError : public Error {
+ public:
+  using Error::Error;
+};
+
+// The relaxation did not settle within its bound of sweeps.
+class SolveError : public Error {
+ public:
+  using Error::Error;
+};
+
+// The message of an error as the error box shows it: with a full stop at the end.
+std::string ErrorBoxText(const std::string& message);
+
+}  // namespace fieldlab::platform

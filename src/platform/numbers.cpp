@@ -1,0 +1,163 @@
+#include "platform/numbers.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <limits>
+
+namespace fieldlab::platform {
+
+namespace {
+
+char g_decimal_separator = ',';
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t SkipBlanks(std::string_view text, std::size_t i) {
+  while (i < text.size() && text[i] == ' ') ++i;
+  return i;
+}
+
+[[noreturn]] void NotAFloat(std::string_view text) {
+  throw ConvertError("'" + std::string(text) + "' is not a valid floating point value");
+}
+
+[[noreturn]] void NotAnInteger(std::string_view text) {
+  throw ConvertError("'" + std::string(text) + "' is not a valid integer value");
+}
+
+}  // namespace
+
+char DecimalSeparator() { return g_decimal_separator; }
+void SetDecimalSeparator(char separator) { g_decimal_separator = separator; }
+
+Extended StrToFloat(std::string_view text) {
+  // Check the grammar by hand and hand a canonical form (period, no plus, no blanks) to
+  // from_chars, which rounds correctly and ignores the C locale.
+  std::string canonical;
+  std::size_t i = SkipBlanks(text, 0);
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    if (text[i] == '-') canonical += '-';
+    ++i;
+  }
+  int digits = 0;
+  bool separator_seen = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (IsDigit(c)) {
+      canonical += c;
+      ++digits;
+    } else if (c == g_decimal_separator && !separator_seen) {
+      separator_seen = true;
+      canonical += '.';
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) NotAFloat(text);
+  bool negative_exponent = false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    canonical += 'e';
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+      negative_exponent = text[i] == '-';
+      canonical += text[i];
+      ++i;
+    }
+    int exponent_digits = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i, ++exponent_digits) canonical += text[i];
+    if (exponent_digits == 0) NotAFloat(text);
+  }
+  if (SkipBlanks(text, i) != text.size()) NotAFloat(text);
+
+  Extended value = 0;
+  const char* first = canonical.data();
+  const char* last = first + canonical.size();
+  const auto [end, ec] = std::from_chars(first, last, value);
+  if (ec == std::errc::result_out_of_range) {
+    // Too small to represent is zero; too large is not a number the program can hold.
+    if (!negative_exponent) NotAFloat(text);
+    return canonical.front() == '-' ? -0.0L : 0.0L;
+  }
+  if (ec != std::errc() || end != last) NotAFloat(text);
+  return value;
+}
+
+std::int32_t StrToInt(std::string_view text) {
+  std::size_t i = SkipBlanks(text, 0);
+  std::size_t end_of_number = i;
+  if (end_of_number < text.size() && (text[end_of_number] == '+' || text[end_of_number] == '-')) {
+    ++end_of_number;
+  }
+  const std::size_t first_digit = end_of_number;
+  while (end_of_number < text.size() && IsDigit(text[end_of_number])) ++end_of_number;
+  if (end_of_number == first_digit || SkipBlanks(text, end_of_number) != text.size()) {
+    NotAnInteger(text);
+  }
+  const bool negative = text[i] == '-';
+  std::int64_t magnitude = 0;
+  for (std::size_t k = first_digit; k < end_of_number; ++k) {
+    magnitude = magnitude * 10 + (text[k] - '0');
+    if (magnitude > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) NotAnInteger(text);
+  }
+  const std::int64_t value = negative ? -magnitude : magnitude;
+  if (value > std::numeric_limits<std::int32_t>::max()) NotAnInteger(text);
+  return static_cast<std::int32_t>(value);
+}
+
+std::string FloatToStr(Extended value) {
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+  if (value == 0) return "0";
+
+  // Round to 15 significant digits: "-d.dddddddddddddde+xx".
+  char buffer[64];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+  const std::string_view sci(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  const bool negative = sci.front() == '-';
+  const std::size_t mantissa_start = negative ? 1 : 0;
+  const std::size_t e_pos = sci.find('e');
+  std::string digits;
+  for (std::size_t k = mantissa_start; k < e_pos; ++k) {
+    if (sci[k] != '.') digits += sci[k];
+  }
+  int exponent = 0;
+  std::from_chars(sci.data() + e_pos + (sci[e_pos + 1] == '+' ? 2 : 1), sci.data() + sci.size(),
+                  exponent);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+
+  std::string out = negative ? "-" : "";
+  if (exponent < -4 || exponent >= 15) {
+    out += digits[0];
+    if (digits.size() > 1) {
+      out += g_decimal_separator;
+      out.append(digits, 1);
+    }
+    out += 'E';
+    out += IntToStr(exponent);
+  } else if (exponent < 0) {
+    out += '0';
+    out += g_decimal_separator;
+    out.append(static_cast<std::size_t>(-exponent - 1), '0');
+    out += digits;
+  } else {
+    const auto whole = static_cast<std::size_t>(exponent) + 1;
+    if (digits.size() <= whole) {
+      out += digits;
+      out.append(whole - digits.size(), '0');
+    } else {
+      out.append(digits, 0, whole);
+      out += g_decimal_separator;
+      out.append(digits, whole);
+    }
+  }
+  return out;
+}
+
+std::string IntToStr(std::int64_t value) {
+  char buffer[24];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+}  // namespace fieldlab::platform
