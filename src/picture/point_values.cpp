@@ -1,8 +1,60 @@
 #include "picture/point_values.h"
 
+#include <cstdint>
+#include <string>
+
+#include "field/domain.h"
+#include "platform/extended.h"
+#include "platform/numbers.h"
+
 namespace fieldlab::picture {
 
-void DrawPointNumbers(const field::State&, platform::Canvas&) {}  // placeholder, being written
-void DrawNodeValues(const field::State&, const field::Controls&, platform::Canvas&) {}
+using platform::Extended;
+
+namespace {
+constexpr platform::TColor kPointNumberColor = 16716960;  // a violet, FF14A0
+
+// The red level of a value, from black at 0 to pure red at Fa. A number outside 0..255 goes to
+// the canvas as it is, as the low 32 bits of a TColor.
+platform::TColor ValueColor(float v, double fa) {
+  if (static_cast<double>(v) > fa) return platform::clRed;
+  const Extended level = platform::Divide(255, fa) * Extended(v);
+  return static_cast<platform::TColor>(static_cast<std::uint64_t>(platform::Trunc(level)));
+}
+}  // namespace
+
+void DrawPointNumbers(const field::State&, platform::Canvas& canvas) {
+  canvas.SetFontName("Arial");
+  canvas.SetFontSize(7);
+  canvas.SetFontColor(kPointNumberColor);
+  for (int row = 2; row <= 9; ++row) {
+    for (int col = 2; col <= 19; ++col) {
+      if (!field::IsInterior(row, col)) continue;
+      canvas.TextOut(30 * col + 10, 388 - 30 * row,
+                     platform::IntToStr(*field::PointNumber(row, col)));
+    }
+  }
+  canvas.SetFontSize(8);
+  canvas.SetFontColor(platform::clBlack);
+  canvas.SetFontName("MS Sans Serif");
+}
+
+void DrawNodeValues(const field::State& state, const field::Controls& controls,
+                    platform::Canvas& canvas) {
+  for (int row = 1; row <= field::kRows; ++row) {
+    for (int col = 1; col <= field::kColumns; ++col) {
+      const bool candidate =
+          row == 5 || row == 6 || (col >= 7 && col <= 14 && row >= 2 && row <= 9);
+      if (!candidate || !field::IsFree(state.FixedPotential[row][col])) continue;
+      const float v = state.Potential[row][col];
+      canvas.SetFontColor(ValueColor(v, state.Fa));
+      // The accuracy is kept at extended precision here, unlike the solver's Single.
+      const Extended accuracy = platform::StrToFloat(controls.e1);
+      // The digits are cut, not rounded; FloatToStr writes ASCII only.
+      const std::string text = accuracy > Extended(v) ? "0" : platform::FloatToStr(v).substr(0, 5);
+      canvas.TextOut(30 * col + 21, 401 - 30 * row, text);
+    }
+  }
+}
 
 }  // namespace fieldlab::picture
