@@ -1,1 +1,108 @@
+#include "platform/numbers.h"
+
 #include <gtest/gtest.h>
+
+#include <cfloat>
+
+namespace {
+
+using namespace fieldlab::platform;
+
+class NumbersTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetDecimalSeparator(','); }
+  void TearDown() override { SetDecimalSeparator(','); }
+};
+
+TEST_F(NumbersTest, StrToFloatAcceptsTheGrammar) {
+  struct Case {
+    const char* text;
+    Extended value;
+  } cases[] = {
+      {"18", 18},          {"0,01", 0.01L},     {"  -3,5  ", -3.5L}, {"+2", 2},
+      {"5,", 5},           {",5", 0.5L},        {"1e39", 1e39L},     {"1E-3", 0.001L},
+      {"2,5e+2", 250},     {"1e400", 1e400L},   {"-0", 0},           {"007", 7},
+      {"1e-99999", 0},  // too small to hold is zero
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StrToFloat(c.text), c.value) << c.text;
+  }
+  // Correctly rounded in the extended format.
+  EXPECT_EQ(StrToFloat("0,1"), 0.1L);
+  EXPECT_EQ(StrToFloat("5,99996376037598"), 5.99996376037598L);
+}
+
+TEST_F(NumbersTest, StrToFloatRejectsEverythingElse) {
+  for (const char* text : {"", " ", "-", "+", "1a", "a1", "1,2,3", "1.5", ",", "e5", "1e",
+                           "1e+", "1 2", "--1", "1e99999", "0x10", "inf", "nan", "\t1", "１"}) {
+    try {
+      StrToFloat(text);
+      ADD_FAILURE() << "accepted '" << text << "'";
+    } catch (const ConvertError& e) {
+      EXPECT_EQ(e.what(), "'" + std::string(text) + "' is not a valid floating point value");
+    }
+  }
+}
+
+TEST_F(NumbersTest, DecimalSeparatorFollowsTheSetting) {
+  SetDecimalSeparator('.');
+  EXPECT_EQ(StrToFloat("1.5"), 1.5L);
+  EXPECT_THROW(StrToFloat("1,5"), ConvertError);
+  EXPECT_EQ(FloatToStr(1.5L), "1.5");
+}
+
+TEST_F(NumbersTest, StrToInt) {
+  EXPECT_EQ(StrToInt("5"), 5);
+  EXPECT_EQ(StrToInt(" -3 "), -3);
+  EXPECT_EQ(StrToInt("+0"), 0);
+  EXPECT_EQ(StrToInt("2147483647"), 2147483647);
+  EXPECT_EQ(StrToInt("-2147483648"), -2147483647 - 1);
+  for (const char* text : {"", "x", "1,5", "5a", "2147483648", "-2147483649", "-", "1e3",
+                           "99999999999999999999"}) {
+    try {
+      StrToInt(text);
+      ADD_FAILURE() << "accepted '" << text << "'";
+    } catch (const ConvertError& e) {
+      EXPECT_EQ(e.what(), "'" + std::string(text) + "' is not a valid integer value");
+    }
+  }
+}
+
+TEST_F(NumbersTest, FloatToStr) {
+  struct Case {
+    Extended value;
+    const char* text;
+  } cases[] = {
+      {0, "0"},
+      {-0.0L, "0"},
+      {18, "18"},
+      {-3.5L, "-3,5"},
+      {5.9999637603759765625L, "5,99996376037598"},  // a Single widened
+      {7.77f, "7,76999998092651"},
+      {10.12f, "10,1199998855591"},
+      {10.0L / 3, "3,33333333333333"},
+      {20.0L / 3, "6,66666666666667"},
+      {0.0001L, "0,0001"},
+      {0.00009L, "9E-5"},
+      {0.000123456L, "0,000123456"},
+      {1.5e-7L, "1,5E-7"},
+      {999999999999999.0L, "999999999999999"},
+      {1e15L, "1E15"},
+      {9999999999999999.0L, "1E16"},  // rounds up to 16 digits: scientific
+      {123456789012345678.0L, "1,23456789012346E17"},
+      {-1e39L, "-1E39"},
+      {static_cast<float>(FLT_MAX), "3,40282346638529E38"},
+      {0.01f, "0,00999999977648258"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FloatToStr(c.value), c.text) << static_cast<double>(c.value);
+  }
+}
+
+TEST(IntToStrTest, PlainDecimal) {
+  EXPECT_EQ(IntToStr(0), "0");
+  EXPECT_EQ(IntToStr(-84), "-84");
+  EXPECT_EQ(IntToStr(16716960), "16716960");
+}
+
+}  // namespace
