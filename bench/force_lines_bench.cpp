@@ -1,0 +1,33 @@
+#include <benchmark/benchmark.h>
+
+#include "field/domain.h"
+#include "field/solver.h"
+#include "picture/force_lines.h"
+#include "picture/guides.h"
+#include "platform/numbers.h"
+#include "recording_canvas.h"
+
+namespace {
+
+using namespace fieldlab;
+
+// Guides and force lines over the default field; the solve stays outside the timing.
+void BM_GuidesAndForceLinesDefaults(benchmark::State& bench) {
+  platform::SetDecimalSeparator(',');
+  field::State state;
+  const field::Controls controls;
+  field::ResetFixedNodes(state, controls.fa1);
+  field::SolveField(state, controls);
+  fieldlab::testing::RecordingCanvas canvas;
+  for (auto _ : bench) {
+    canvas.Clear();
+    picture::DrawFieldGuides(state, canvas);
+    picture::DrawForceLines(state, canvas);
+    benchmark::DoNotOptimize(canvas.ops.data());
+  }
+  bench.counters["ops"] = static_cast<double>(canvas.ops.size());
+}
+
+BENCHMARK(BM_GuidesAndForceLinesDefaults);
+
+}  // namespace
