@@ -1,0 +1,255 @@
+#include "picture/redraw.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "field/domain.h"
+#include "picture/colour_scheme.h"
+#include "platform/numbers.h"
+#include "recording_canvas.h"
+
+namespace fieldlab::picture {
+namespace {
+
+using platform::TColor;
+using testing::Op;
+using testing::RecordingCanvas;
+
+constexpr TColor kGridText = platform::Rgb(1, 2, 3);
+constexpr TColor kEquipotential = platform::Rgb(7, 8, 9);
+constexpr TColor kGuide = platform::Rgb(11, 12, 13);
+constexpr TColor kBackground = platform::Rgb(20, 21, 22);
+
+// Which step an operation belongs to, told by its kind and the state it was drawn in.
+enum class Step { Board, Numbers, Values, Guides, GraphPaper, Equipotentials };
+
+Step StepOf(const Op& op) {
+  switch (op.kind) {
+    case Op::Kind::Rectangle:
+      return Step::Board;
+    case Op::Kind::Ellipse:
+      return Step::GraphPaper;
+    case Op::Kind::TextOut:
+      if (op.state.font.name == "Arial") return Step::Numbers;
+      if (op.text.rfind("f=", 0) == 0) return Step::Equipotentials;
+      return op.state.font.size == 7 ? Step::GraphPaper : Step::Values;
+    default:
+      if (op.state.pen.color == kGuide) return Step::Guides;
+      if (op.state.pen.color == kEquipotential) return Step::Equipotentials;
+      return Step::Board;
+  }
+}
+
+// The steps in the order they drew, each once per run of operations.
+std::vector<Step> Runs(const RecordingCanvas& canvas) {
+  std::vector<Step> runs;
+  for (const Op& op : canvas.ops) {
+    if (op.kind == Op::Kind::MoveTo) continue;
+    const Step step = StepOf(op);
+    if (runs.empty() || runs.back() != step) runs.push_back(step);
+  }
+  return runs;
+}
+
+class Redraw : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetDecimalSeparator(',');
+    SetStartColors(state);
+    state.GridTextColor = kGridText;
+    state.EquipotentialColor = kEquipotential;
+    state.GuideColor = kGuide;
+    state.BackgroundColor = kBackground;
+    controls = field::DefaultControls();
+    controls.cct = false;
+    field::ResetFixedNodes(state, controls.fa1);
+  }
+  field::State state;
+  field::Controls controls;
+  RecordingCanvas canvas;
+};
+
+enum class Colour { None, GridText, Black, LastValue };
+
+struct SwitchCase {
+  const char* name;
+  bool cct, cc1, ccn, ccs, ccm, cc;
+  std::vector<Step> runs;
+  Colour graph_labels;  // the font colour of the graph-paper labels
+  Colour font_after;    // the font colour q1Click leaves
+};
+
+TEST_F(Redraw, StepsAndTheStateHandedBetweenThem) {
+  using S = Step;
+  const SwitchCase cases[] = {
+      {"board alone", 0, 0, 0, 0, 0, 0, {S::Board}, Colour::None, Colour::GridText},
+      {"numbers", 1, 0, 0, 0, 0, 0, {S::Board, S::Numbers}, Colour::None, Colour::Black},
+      {"values", 0, 1, 0, 0, 0, 0, {S::Board, S::Values}, Colour::None, Colour::LastValue},
+      {"numbers, values",
+       1,
+       1,
+       0,
+       0,
+       0,
+       0,
+       {S::Board, S::Numbers, S::Values},
+       Colour::None,
+       Colour::LastValue},
+      {"guides, force lines",
+       0,
+       0,
+       1,
+       1,
+       0,
+       0,
+       {S::Board, S::Guides},
+       Colour::None,
+       Colour::GridText},
+      {"graph paper",
+       0,
+       0,
+       0,
+       0,
+       1,
+       0,
+       {S::Board, S::GraphPaper},
+       Colour::GridText,
+       Colour::GridText},
+      {"numbers, graph paper",
+       1,
+       0,
+       0,
+       0,
+       1,
+       0,
+       {S::Board, S::Numbers, S::GraphPaper},
+       Colour::Black,
+       Colour::Black},
+      {"values, graph paper",
+       0,
+       1,
+       0,
+       0,
+       1,
+       0,
+       {S::Board, S::Values, S::GraphPaper},
+       Colour::LastValue,
+       Colour::LastValue},
+      {"equipotentials",
+       0,
+       0,
+       0,
+       0,
+       0,
+       1,
+       {S::Board, S::Equipotentials},
+       Colour::None,
+       Colour::GridText},
+      {"values, equipotentials",
+       0,
+       1,
+       0,
+       0,
+       0,
+       1,
+       {S::Board, S::Values, S::Equipotentials},
+       Colour::None,
+       Colour::GridText},
+      {"everything",
+       1,
+       1,
+       1,
+       1,
+       1,
+       1,
+       {S::Board, S::Numbers, S::Values, S::Guides, S::GraphPaper, S::Equipotentials},
+       Colour::LastValue,
+       Colour::GridText},
+  };
+  for (const SwitchCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    controls.cct = c.cct;
+    controls.cc1 = c.cc1;
+    controls.ccn = c.ccn;
+    controls.ccs = c.ccs;
+    controls.ccm = c.ccm;
+    controls.cc = c.cc;
+    canvas.Clear();
+    q1Click(state, controls, canvas);
+    EXPECT_EQ(Runs(canvas), c.runs);
+
+    TColor last_value = 0;
+    bool any_value = false;
+    for (const Op& op : canvas.ops) {
+      const Step step = StepOf(op);
+      if (step != Step::Board) {
+        EXPECT_EQ(op.state.brush, kBackground);
+        EXPECT_EQ(op.state.pen.width, 1);
+      }
+      if (step == Step::Values && op.kind == Op::Kind::TextOut) {
+        EXPECT_EQ(op.state.font.name, "MS Sans Serif");
+        EXPECT_EQ(op.state.font.size, 8);
+        last_value = op.state.font.color;
+        any_value = true;
+      }
+      if (step == Step::Equipotentials && op.kind == Op::Kind::TextOut) {
+        EXPECT_EQ(op.state.font, (platform::FontState{"MS Sans Serif", 8, kGridText}));
+      }
+    }
+    EXPECT_EQ(any_value, c.cc1);
+    auto colour = [&](Colour which) {
+      switch (which) {
+        case Colour::GridText:
+          return kGridText;
+        case Colour::Black:
+          return platform::clBlack;
+        case Colour::LastValue:
+          return last_value;
+        case Colour::None:
+          break;
+      }
+      return TColor(0xDEADBEEF);
+    };
+    int graph_labels = 0;
+    for (const Op& op : canvas.OfKind(Op::Kind::TextOut)) {
+      if (StepOf(op) != Step::GraphPaper) continue;
+      ++graph_labels;
+      EXPECT_EQ(op.state.font, (platform::FontState{"MS Sans Serif", 7, colour(c.graph_labels)}));
+    }
+    EXPECT_EQ(graph_labels > 0, c.graph_labels != Colour::None);
+    EXPECT_EQ(canvas.State().font, (platform::FontState{"MS Sans Serif", 8, colour(c.font_after)}));
+    // Set whether or not the equipotential lines are drawn.
+    EXPECT_EQ(canvas.State().pen, (platform::PenState{kEquipotential, 1}));
+    EXPECT_EQ(canvas.State().brush, kBackground);
+  }
+}
+
+TEST_F(Redraw, FailingSolveDrawsNothing) {
+  controls = {"18", "abc", "5", true, true, true, true, true, true, true};
+  try {
+    q1Click(state, controls, canvas);
+    FAIL() << "no error";
+  } catch (const platform::ConvertError& e) {
+    EXPECT_STREQ(e.what(), "'abc' is not a valid floating point value");
+  }
+  EXPECT_TRUE(canvas.ops.empty());
+}
+
+TEST_F(Redraw, ZeroBusStopsAtTheValuesAfterTheNumbers) {
+  controls.fa1 = "0";
+  field::ResetFixedNodes(state, controls.fa1);
+  controls.cct = controls.cc1 = controls.ccn = controls.cc = true;
+  try {
+    q1Click(state, controls, canvas);
+    FAIL() << "no error";
+  } catch (const platform::FloatError& e) {
+    EXPECT_STREQ(e.what(), "Floating point division by zero");
+  }
+  EXPECT_EQ(Runs(canvas), (std::vector<Step>{Step::Board, Step::Numbers}));
+  EXPECT_EQ(canvas.OfKind(Op::Kind::TextOut).size(), 84u);
+}
+
+}  // namespace
+}  // namespace fieldlab::picture
