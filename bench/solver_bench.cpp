@@ -22,11 +22,18 @@ void SolveAt(benchmark::State& bench, const char* accuracy) {
   bench.counters["sweeps"] = sweeps;
 }
 
-void BM_SolveDefaults(benchmark::State& bench) { SolveAt(bench, "0,01"); }
-void BM_SolveTight(benchmark::State& bench) { SolveAt(bench, "1e-7"); }
+void BM_SolveDefaults(benchmark::State& bench) {
+  SolveAt(bench, "0,01");
+}
+void BM_SolveTight(benchmark::State& bench) {
+  SolveAt(bench, "1e-7");
+}
+void BM_SolveOneSweep(benchmark::State& bench) {
+  SolveAt(bench, "1000");
+}
 
 BENCHMARK(BM_SolveDefaults);
 BENCHMARK(BM_SolveTight);
+BENCHMARK(BM_SolveOneSweep);
 
 }  // namespace
-

@@ -11,20 +11,28 @@ using platform::ToSingle;
 
 namespace {
 
-// Boundary values and the initial guess, into PrevPotential.
+// Boundary values and the initial guess, into PrevPotential. Each value is rounded to Single
+// once; an overflow raises before anything is written.
 void WriteStart(State& s) {
-  const Extended fa = s.Fa;
+  const Extended fa_extended = s.Fa;
+  const float fa = ToSingle(fa_extended);
+  const float third = ToSingle(s.FaThird);
+  const float two_thirds = ToSingle(s.FaTwoThirds);
+  const float step = ToSingle(fa_extended / 9);
+  float guess[10];
+  for (int r = 2; r <= 9; ++r) guess[r] = ToSingle(Extended(r - 1) * step);
+
   Grid& prev = s.PrevPotential;
   for (int i = 1; i <= 6; ++i) {
     for (int c : {i, 14 + i}) {
-      prev[6][c] = ToSingle(s.FaTwoThirds);
-      prev[5][c] = ToSingle(s.FaThird);
-      prev[7][c] = ToSingle(fa);
+      prev[6][c] = two_thirds;
+      prev[5][c] = third;
+      prev[7][c] = fa;
       prev[4][c] = 0;
     }
   }
   for (int c = 6; c <= 15; ++c) {
-    prev[10][c] = ToSingle(fa);
+    prev[10][c] = fa;
     prev[1][c] = 0;
   }
   for (int r = 1; r <= 3; ++r) {
@@ -32,21 +40,13 @@ void WriteStart(State& s) {
     prev[r][15] = 0;
   }
   for (int r = 8; r <= 10; ++r) {
-    prev[r][6] = ToSingle(fa);
-    prev[r][15] = ToSingle(fa);
+    prev[r][6] = fa;
+    prev[r][15] = fa;
   }
-  const float step = ToSingle(fa / 9);
   for (int c = 7; c <= 14; ++c) {
-    for (int r = 2; r <= 9; ++r) prev[r][c] = ToSingle(Extended(r - 1) * step);
+    for (int r = 2; r <= 9; ++r) prev[r][c] = guess[r];
   }
 }
-
-// The nodes the sweep relaxes, in sweep order: free interior nodes, rows 2..9 ascending and
-// within a row columns 2..19 ascending. The order is that of the plain double loop.
-struct Node {
-  int r;
-  int c;
-};
 
 }  // namespace
 
@@ -58,40 +58,44 @@ int SolveField(State& s, const Controls& controls) {
   s.FaTwoThirds = ToDouble(third * 2);
   WriteStart(s);
 
-  Node free_nodes[84];
+  // The free interior nodes in sweep order (rows 2..9 ascending, within a row columns 2..19),
+  // as offsets into the row-major grid.
+  constexpr int kStride = kColumns + 1;
+  int free_nodes[84];
   int count = 0;
   for (int r = 2; r <= 9; ++r) {
     for (int c = 2; c <= 19; ++c) {
-      if (IsInterior(r, c) && IsFree(s.FixedPotential[r][c])) free_nodes[count++] = {r, c};
+      if (IsInterior(r, c) && IsFree(s.FixedPotential[r][c])) free_nodes[count++] = r * kStride + c;
     }
   }
 
+  // Merge the fixed nodes over the boundary values and the guess, bit for bit.
   Grid& p = s.Potential;
-  const Grid& prev = s.PrevPotential;
-  for (int sweep = 1;; ++sweep) {
-    // Merge the fixed nodes over the boundary values and the guess, bit for bit.
-    for (int r = 1; r <= kRows; ++r) {
-      for (int c = 1; c <= kColumns; ++c) {
-        const float fixed = s.FixedPotential[r][c];
-        p[r][c] = IsFree(fixed) ? prev[r][c] : fixed;
-      }
+  for (int r = 1; r <= kRows; ++r) {
+    for (int c = 1; c <= kColumns; ++c) {
+      const float fixed = s.FixedPotential[r][c];
+      p[r][c] = IsFree(fixed) ? s.PrevPotential[r][c] : fixed;
     }
-    for (int k = 0; k < count; ++k) {
-      const auto [r, c] = free_nodes[k];
-      // The mean of four Singles cannot leave the Single range, so the store needs no check.
-      const Extended sum = Extended(p[r - 1][c]) + p[r + 1][c] + p[r][c - 1] + p[r][c + 1];
-      p[r][c] = static_cast<float>(sum / 4);
-    }
+  }
+  // Copying Potential into PrevPotential and merging again before each further sweep leaves
+  // Potential as it is (the sweep never changes a fixed node), so only the free nodes' values
+  // before the sweep need keeping, for the convergence test.
+  float* const flat = p[0].data();
+  float before[84];
+  int sweep = 1;
+  for (;; ++sweep) {
     bool converged = true;
     for (int k = 0; k < count; ++k) {
-      const auto [r, c] = free_nodes[k];
-      const double change = static_cast<double>(std::fabs(Extended(p[r][c]) - prev[r][c]));
-      if (change > accuracy) {
-        converged = false;
-        break;
-      }
+      float* node = flat + free_nodes[k];
+      before[k] = *node;
+      // Below, above, left, right. The mean of four Singles cannot leave the Single range, so
+      // the store needs no check.
+      const Extended sum = Extended(node[-kStride]) + node[kStride] + node[-1] + node[1];
+      *node = static_cast<float>(sum / 4);
+      const double change = static_cast<double>(std::fabs(Extended(*node) - before[k]));
+      converged = converged && !(change > accuracy);
     }
-    if (converged) return sweep;
+    if (converged) break;
     if (sweep == kMaxSweeps) {
       throw platform::SolveError(
           "Поле не удалось рассчитать: после " + platform::IntToStr(kMaxSweeps) +
@@ -99,8 +103,11 @@ int SolveField(State& s, const Controls& controls) {
           platform::FloatToStr(accuracy) + ". Задайте точность e больше нуля, например 0" +
           platform::DecimalSeparator() + "01");
     }
-    s.PrevPotential = p;
   }
+  // PrevPotential ends as the grid before the last sweep.
+  s.PrevPotential = p;
+  for (int k = 0; k < count; ++k) s.PrevPotential[0].data()[free_nodes[k]] = before[k];
+  return sweep;
 }
 
 }  // namespace fieldlab::field

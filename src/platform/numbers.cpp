@@ -1,8 +1,15 @@
 #include "platform/numbers.h"
 
+#include <locale.h>
+#include <stdlib.h>
+#if defined(__APPLE__)
+#include <xlocale.h>
+#endif
+
 #include <charconv>
-#include <cstdlib>
+#include <cmath>
 #include <limits>
+#include <optional>
 
 namespace fieldlab::platform {
 
@@ -10,7 +17,9 @@ namespace {
 
 char g_decimal_separator = ',';
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 std::size_t SkipBlanks(std::string_view text, std::size_t i) {
   while (i < text.size() && text[i] == ' ') ++i;
@@ -25,10 +34,57 @@ std::size_t SkipBlanks(std::string_view text, std::size_t i) {
   throw ConvertError("'" + std::string(text) + "' is not a valid integer value");
 }
 
+// Short decimals (at most 19 digits, exponent within +-27) are a product or quotient of two
+// numbers that Extended holds exactly, so one operation rounds them correctly; the general
+// conversion is only needed beyond that.
+std::optional<Extended> FastDecimal(std::string_view canonical) {
+  static constexpr Extended kPowers[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
+                                         1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+                                         1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L,
+                                         1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+  std::size_t i = 0;
+  const bool negative = !canonical.empty() && canonical[0] == '-';
+  if (negative) ++i;
+  std::uint64_t mantissa = 0;
+  int digits = 0;
+  int exponent = 0;
+  bool fraction = false;
+  for (; i < canonical.size() && canonical[i] != 'e'; ++i) {
+    if (canonical[i] == '.') {
+      fraction = true;
+      continue;
+    }
+    if (mantissa == 0 && canonical[i] == '0') {
+      if (fraction) --exponent;
+      continue;
+    }
+    if (++digits > 19) return std::nullopt;
+    mantissa = mantissa * 10 + static_cast<unsigned>(canonical[i] - '0');
+    if (fraction) --exponent;
+  }
+  if (i < canonical.size()) {
+    int written = 0;
+    const char* first = canonical.data() + i + 1;
+    if (*first == '+') ++first;
+    const auto [end, ec] = std::from_chars(first, canonical.data() + canonical.size(), written);
+    if (ec != std::errc() || written < -100 || written > 100) return std::nullopt;
+    exponent += written;
+  }
+  if (exponent < -27 || exponent > 27)
+    return mantissa == 0 ? std::optional<Extended>(0) : std::nullopt;
+  Extended value = static_cast<Extended>(mantissa);
+  value = exponent >= 0 ? value * kPowers[exponent] : value / kPowers[-exponent];
+  return negative ? -value : value;
+}
+
 }  // namespace
 
-char DecimalSeparator() { return g_decimal_separator; }
-void SetDecimalSeparator(char separator) { g_decimal_separator = separator; }
+char DecimalSeparator() {
+  return g_decimal_separator;
+}
+void SetDecimalSeparator(char separator) {
+  g_decimal_separator = separator;
+}
 
 Extended StrToFloat(std::string_view text) {
   // Check the grammar by hand and hand a canonical form (period, no plus, no blanks) to
@@ -54,12 +110,10 @@ Extended StrToFloat(std::string_view text) {
     }
   }
   if (digits == 0) NotAFloat(text);
-  bool negative_exponent = false;
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     canonical += 'e';
     ++i;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-      negative_exponent = text[i] == '-';
       canonical += text[i];
       ++i;
     }
@@ -69,14 +123,20 @@ Extended StrToFloat(std::string_view text) {
   }
   if (SkipBlanks(text, i) != text.size()) NotAFloat(text);
 
+  if (const auto exact = FastDecimal(canonical)) return *exact;
   Extended value = 0;
   const char* first = canonical.data();
   const char* last = first + canonical.size();
   const auto [end, ec] = std::from_chars(first, last, value);
   if (ec == std::errc::result_out_of_range) {
-    // Too small to represent is zero; too large is not a number the program can hold.
-    if (!negative_exponent) NotAFloat(text);
-    return canonical.front() == '-' ? -0.0L : 0.0L;
+    // from_chars says the same for a value too large and one below the normal range (which
+    // the sign of the exponent does not tell: "0,00...01", "100...0e-1"). strtold in the C
+    // locale tells them apart and rounds an underflow correctly to a denormal or zero; too
+    // large is not a number the program can hold.
+    static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    const Extended nearest = strtold_l(canonical.c_str(), nullptr, c_locale);
+    if (std::isinf(nearest)) NotAFloat(text);
+    return nearest;
   }
   if (ec != std::errc() || end != last) NotAFloat(text);
   return value;
