@@ -58,14 +58,15 @@ int SolveField(State& s, const Controls& controls) {
   s.FaTwoThirds = ToDouble(third * 2);
   WriteStart(s);
 
-  // The free interior nodes in sweep order (rows 2..9 ascending, within a row columns 2..19),
-  // as offsets into the row-major grid.
-  constexpr int kStride = kColumns + 1;
-  int free_nodes[84];
+  // The free interior nodes in sweep order: rows 2..9 ascending, within a row columns 2..19.
+  struct Node {
+    int r;
+    int c;
+  } free_nodes[84];
   int count = 0;
   for (int r = 2; r <= 9; ++r) {
     for (int c = 2; c <= 19; ++c) {
-      if (IsInterior(r, c) && IsFree(s.FixedPotential[r][c])) free_nodes[count++] = r * kStride + c;
+      if (IsInterior(r, c) && IsFree(s.FixedPotential[r][c])) free_nodes[count++] = {r, c};
     }
   }
 
@@ -80,19 +81,18 @@ int SolveField(State& s, const Controls& controls) {
   // Copying Potential into PrevPotential and merging again before each further sweep leaves
   // Potential as it is (the sweep never changes a fixed node), so only the free nodes' values
   // before the sweep need keeping, for the convergence test.
-  float* const flat = p[0].data();
   float before[84];
   int sweep = 1;
   for (;; ++sweep) {
     bool converged = true;
     for (int k = 0; k < count; ++k) {
-      float* node = flat + free_nodes[k];
-      before[k] = *node;
+      const auto [r, c] = free_nodes[k];
+      before[k] = p[r][c];
       // Below, above, left, right. The mean of four Singles cannot leave the Single range, so
       // the store needs no check.
-      const Extended sum = Extended(node[-kStride]) + node[kStride] + node[-1] + node[1];
-      *node = static_cast<float>(sum / 4);
-      const double change = static_cast<double>(std::fabs(Extended(*node) - before[k]));
+      const Extended sum = Extended(p[r - 1][c]) + p[r + 1][c] + p[r][c - 1] + p[r][c + 1];
+      p[r][c] = static_cast<float>(sum / 4);
+      const double change = static_cast<double>(std::fabs(Extended(p[r][c]) - before[k]));
       converged = converged && !(change > accuracy);
     }
     if (converged) break;
@@ -106,7 +106,7 @@ int SolveField(State& s, const Controls& controls) {
   }
   // PrevPotential ends as the grid before the last sweep.
   s.PrevPotential = p;
-  for (int k = 0; k < count; ++k) s.PrevPotential[0].data()[free_nodes[k]] = before[k];
+  for (int k = 0; k < count; ++k) s.PrevPotential[free_nodes[k].r][free_nodes[k].c] = before[k];
   return sweep;
 }
 
