@@ -1,0 +1,35 @@
+#include <benchmark/benchmark.h>
+
+#include "field/domain.h"
+#include "field/solver.h"
+#include "picture/equipotentials.h"
+#include "picture/graph_paper.h"
+#include "platform/numbers.h"
+#include "recording_canvas.h"
+
+namespace {
+
+using namespace fieldlab;
+
+// The two level overlays of one redraw on the default field: five smoothed lines and the
+// graph-paper marks.
+void BM_LevelOverlays(benchmark::State& bench) {
+  platform::SetDecimalSeparator(',');
+  field::State state;
+  field::Controls controls = field::DefaultControls();
+  controls.rb1 = false;
+  field::ResetFixedNodes(state, controls.fa1);
+  field::SolveField(state, controls);
+  testing::RecordingCanvas canvas;
+  for (auto _ : bench) {
+    canvas.Clear();
+    picture::DrawGraphPaperOffsets(state, canvas);
+    picture::DrawEquipotentialLines(state, controls, canvas);
+    benchmark::DoNotOptimize(canvas.ops.data());
+  }
+  bench.counters["ops"] = static_cast<double>(canvas.ops.size());
+}
+
+BENCHMARK(BM_LevelOverlays);
+
+}  // namespace
