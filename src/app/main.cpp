@@ -1,6 +1,27 @@
 #include <QApplication>
+#include <QLocale>
+
+#include "app/author_window.h"
+#include "app/fonts.h"
+#include "app/main_window.h"
+#include "platform/dialogs.h"
+#include "platform/numbers.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  return 0;  // placeholder, the main window is being written
+  QApplication::setApplicationName(QString::fromUtf8(fieldlab::platform::kApplicationTitle));
+
+  // Numbers are typed and shown with the user's decimal separator; the default texts of the
+  // edit boxes are written with it, so they parse under any locale.
+  const QString point = QLocale::system().decimalPoint();
+  fieldlab::platform::SetDecimalSeparator(point == QStringLiteral(",") ? ',' : '.');
+  fieldlab::app::InstallFontSubstitutions();
+
+  fieldlab::app::Tfrm frm;
+  fieldlab::app::Tfrm2 frm2;
+  // Closing the main window ends the program even while the author window is open.
+  frm2.setAttribute(Qt::WA_QuitOnClose, false);
+  frm.SetAuthorWindow(&frm2);
+  frm.show();
+  return app.exec();
 }

@@ -1,0 +1,115 @@
+#pragma once
+// The main window: the band of inputs and switches along the top, the board in the middle and the
+// mouse instructions with the colour button at the bottom. It owns the program's state, gathers
+// the controls for each action and routes every event to the core.
+#include <QPointer>
+#include <QRegion>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/qt_canvas.h"
+#include "field/controls.h"
+#include "field/state.h"
+#include "platform/dialogs.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+namespace fieldlab::app {
+
+class Tfrm2;
+
+class Tfrm : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Without dialogs of its own the window uses the Qt ones.
+  explicit Tfrm(platform::Dialogs* dialogs = nullptr, QWidget* parent = nullptr);
+  ~Tfrm() override;
+
+  // The author window that Button1 shows.
+  void SetAuthorWindow(Tfrm2* frm2);
+
+  field::State& State() { return state_; }
+  QtCanvas& Surface() { return canvas_; }
+  platform::Dialogs& Dialogs() { return *dialogs_; }
+  field::Controls GatherControls() const;
+  // How many redraws have run (from controls and from paints alike).
+  int RedrawCount() const { return redraw_count_; }
+
+  // The handlers.
+  void FormCreate();
+  void FormPaint(const QRegion& region);
+  void q1Click();
+  void cctClick();
+  void ccClick();
+  void cc1Click();
+  void ccmClick();
+  void ccsClick();
+  void ccnClick();
+  void rb1Click();
+  void rb2Click();
+  void Button1Click();
+  void Button2Click();
+  void Button3Click();
+  void Button4Click();
+  void fa1Change();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  void CreateControls();
+  void ConnectHandlers();
+  // Runs a handler; an error that leaves it ends it and is shown in the error box.
+  void Guard(const std::function<void()>& body);
+  // A redraw started by a control: drawn into the surface and shown at once.
+  void Redraw();
+  void ShowSurface();
+  // An input changed: the next failing redraw from a paint is worth a report again.
+  void InputChanged() { redraw_failure_reported_ = false; }
+  void FormMouseUp(QMouseEvent* event);
+
+  field::State state_;
+  QtCanvas canvas_;
+  std::unique_ptr<platform::Dialogs> own_dialogs_;
+  platform::Dialogs* dialogs_ = nullptr;
+  QPointer<Tfrm2> frm2_;
+  bool show_only_ = false;
+  bool redraw_failure_reported_ = false;
+  int redraw_count_ = 0;
+
+  QLabel* Label1 = nullptr;
+  QLineEdit* fa1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLineEdit* e1 = nullptr;
+  QLabel* Label4 = nullptr;
+  QLineEdit* ed = nullptr;
+  QCheckBox* cc = nullptr;
+  QCheckBox* cc1 = nullptr;
+  QCheckBox* ccm = nullptr;
+  QPushButton* Button3 = nullptr;
+  QCheckBox* cct = nullptr;
+  QCheckBox* ccs = nullptr;
+  QGroupBox* RadioGroup1 = nullptr;
+  QRadioButton* rb1 = nullptr;
+  QRadioButton* rb2 = nullptr;
+  QCheckBox* ccn = nullptr;
+  QPushButton* Button2 = nullptr;
+  QPushButton* Button1 = nullptr;
+  QToolButton* q1 = nullptr;
+  QLabel* Label3 = nullptr;
+  QToolButton* Button4 = nullptr;
+};
+
+}  // namespace fieldlab::app
