@@ -1,0 +1,67 @@
+#pragma once
+// The main window's canvas on Qt: a persistent image that stands for the client area. Drawing
+// follows the rules the picture code relies on (lines without their end pixel, rectangles and
+// ellipses without their right and bottom edges, text on a cell filled with the brush), with
+// antialiasing off. System colours are looked up in the application palette when drawn.
+#include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+#include <QSize>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/canvas.h"
+
+namespace fieldlab::app {
+
+// The colour a TColor draws with: a system colour by its index from the palette (black for an
+// unknown index), any other value as the RGB of its low three bytes.
+QColor ResolveColor(platform::TColor color);
+
+class QtCanvas : public platform::Canvas {
+ public:
+  explicit QtCanvas(QSize size);
+  ~QtCanvas() override;
+
+  // The picture as drawn so far (finishes pending drawing first).
+  const QImage& Image();
+  QSize Size() const { return image_.size(); }
+
+  // A new size for the client area; what was drawn stays where it was, new parts are blank.
+  void Resize(QSize size);
+  // Limits the drawing to a region, as a repaint of part of a window does; nullopt lifts it.
+  void SetClip(const std::optional<QRegion>& region);
+  // Paints a region in a colour regardless of the pen and brush (the window's own background).
+  void Fill(const QRegion& region, platform::TColor color);
+  // Ends the drawing of one pass so the image can be shown.
+  void Flush();
+
+ protected:
+  void DrawLine(platform::Point from, platform::Point to) override;
+  void DrawRectangle(int x1, int y1, int x2, int y2) override;
+  void DrawEllipse(int x1, int y1, int x2, int y2) override;
+  int DrawText(int x, int y, const std::string& text) override;
+
+ private:
+  struct FontEntry {
+    std::string name;
+    int size = 0;
+    QFont font;
+    std::optional<QFontMetrics> metrics;
+  };
+
+  QPainter& Painter();
+  const FontEntry& CurrentFont();
+  QPen Pen();
+
+  QImage image_;
+  std::unique_ptr<QPainter> painter_;
+  std::optional<QRegion> clip_;
+  FontEntry font_;
+};
+
+}  // namespace fieldlab::app
