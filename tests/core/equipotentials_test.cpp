@@ -191,6 +191,33 @@ TEST(DrawEquipotentialLines, SmoothedLineTakesSideScanPoints) {
   for (const Point& end : LineEnds(straight)) EXPECT_EQ((end.x - 20) % 30, 0) << end.x;
 }
 
+// Level 15 runs through the left arm at y 235 and jumps to the top edge of column 6 (row 9),
+// which makes the slope negative: no side scan from row 9, so the crossing on the edge of row 9
+// from column 6 to 7 is never taken, and the line ends at the last drawn point.
+TEST(DrawEquipotentialLines, NoSideScanFromRowNineWhileFalling) {
+  field::State state;
+  state.Fa = 30;
+  auto& p = state.Potential;
+  for (int c = 1; c <= 5; ++c) {
+    p[4][c] = 0;
+    p[5][c] = 10;
+    p[6][c] = 20;
+    p[7][c] = 30;
+  }
+  for (int r = 1; r <= 9; ++r) p[r][6] = 10;
+  p[10][6] = 20;
+  for (int c = 7; c <= 20; ++c) {
+    for (int r = 1; r <= 10; ++r) p[r][c] = 20;
+  }
+
+  RecordingCanvas canvas;
+  DrawEquipotentialLines(state, WithLines("1", false), canvas);
+  EXPECT_EQ(LineEnds(canvas),
+            (std::vector<Point>{{50, 235}, {80, 235}, {110, 235}, {140, 235}, {170, 235}}));
+  const Op label = canvas.OfKind(Op::Kind::TextOut).at(0);
+  EXPECT_EQ((Point{label.x1, label.y1}), (Point{170, 235}));
+}
+
 TEST(DrawSmoothSpan, SplitsIntoPiecesNarrowerThanTenPixels) {
   struct Case {
     int x1, y1, x2, y2;
