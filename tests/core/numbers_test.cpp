@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -41,6 +44,23 @@ TEST_F(NumbersTest, StrToFloatRejectsEverythingElse) {
     } catch (const ConvertError& e) {
       EXPECT_EQ(e.what(), "'" + std::string(text) + "' is not a valid floating point value");
     }
+  }
+}
+
+TEST_F(NumbersTest, StrToFloatOutsideTheNormalRange) {
+  // Below the normal range: the correctly rounded denormal or zero, whatever the exponent says.
+  EXPECT_EQ(StrToFloat("3,6451995318824746025E-4951"),
+            std::numeric_limits<Extended>::denorm_min());
+  EXPECT_EQ(FloatToStr(StrToFloat("3,36210314311209E-4932")), "3,36210314311209E-4932");
+  EXPECT_EQ(StrToFloat("0," + std::string(5000, '0') + "1"), 0);
+  EXPECT_TRUE(std::signbit(StrToFloat("-1e-99999")));
+  // Beyond the largest value, even with a negative exponent.
+  const std::string huge = "1" + std::string(5000, '0') + "e-1";
+  try {
+    StrToFloat(huge);
+    ADD_FAILURE() << "accepted 1e4999";
+  } catch (const ConvertError& e) {
+    EXPECT_EQ(e.what(), "'" + huge + "' is not a valid floating point value");
   }
 }
 
