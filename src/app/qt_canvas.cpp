@@ -206,6 +206,8 @@ const QtCanvas::FontEntry& QtCanvas::CurrentFont() {
     font_.name = wanted.name;
     font_.size = wanted.size;
     font_.font = MakeFont(QString::fromStdString(wanted.name), wanted.size);
+    // Solid glyphs in the font colour on the brush-coloured cell, as the board has always looked.
+    font_.font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferMatch | QFont::NoAntialias));
     font_.metrics.emplace(font_.font, &image_);
   }
   return font_;

@@ -1,0 +1,179 @@
+#include "app/qt_canvas.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPalette>
+#include <QtTest>
+
+#include "app/fonts.h"
+
+using fieldlab::app::MakeFont;
+using fieldlab::app::QtCanvas;
+using fieldlab::app::ResolveColor;
+namespace platform = fieldlab::platform;
+
+namespace {
+
+constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kRed = 0xFFFF0000;
+constexpr QRgb kBlue = 0xFF0000FF;
+constexpr QRgb kBlack = 0xFF000000;
+
+// A canvas of 40 x 30 pixels painted white.
+struct WhiteCanvas {
+  QtCanvas canvas{QSize(40, 30)};
+  WhiteCanvas() { canvas.Fill(QRegion(0, 0, 40, 30), platform::clWhite); }
+  QRgb At(int x, int y) { return canvas.Image().pixel(x, y); }
+};
+
+}  // namespace
+
+class QtCanvasTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void LinesLeaveOutTheirEndPixel_data() {
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    QTest::newRow("right") << QPoint(2, 2) << QPoint(10, 2);
+    QTest::newRow("left") << QPoint(10, 5) << QPoint(2, 5);
+    QTest::newRow("down") << QPoint(4, 3) << QPoint(4, 12);
+    QTest::newRow("up") << QPoint(6, 12) << QPoint(6, 3);
+    QTest::newRow("diagonal") << QPoint(12, 2) << QPoint(20, 10);
+    QTest::newRow("steep back") << QPoint(30, 20) << QPoint(26, 4);
+  }
+  void LinesLeaveOutTheirEndPixel() {
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    WhiteCanvas c;
+    c.canvas.SetPenColor(platform::clRed);
+    c.canvas.MoveTo(from.x(), from.y());
+    c.canvas.LineTo(to.x(), to.y());
+    QCOMPARE(c.canvas.PenPos(), (platform::Point{to.x(), to.y()}));
+    QCOMPARE(c.At(from.x(), from.y()), kRed);
+    QCOMPARE(c.At(to.x(), to.y()), kWhite);
+    // One pixel per step along the major axis, none elsewhere.
+    int red = 0;
+    for (int y = 0; y < 30; ++y) {
+      for (int x = 0; x < 40; ++x) red += c.At(x, y) == kRed;
+    }
+    QCOMPARE(red, std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y())));
+  }
+
+  void WidePenDrawsADotForALineOfNoLength() {
+    WhiteCanvas c;
+    c.canvas.SetPenColor(platform::clRed);
+    c.canvas.SetPenWidth(4);
+    c.canvas.MoveTo(20, 15);
+    c.canvas.LineTo(20, 15);
+    QCOMPARE(c.At(20, 15), kRed);
+    QCOMPARE(c.At(19, 14), kRed);
+    QCOMPARE(c.At(23, 15), kWhite);
+    QCOMPARE(c.At(20, 18), kWhite);
+  }
+
+  void RectanglesExcludeTheirRightAndBottomEdges_data() {
+    QTest::addColumn<QRect>("corners");  // x1, y1, x2, y2 packed as left/top/right/bottom
+    QTest::newRow("top left first") << QRect(QPoint(2, 3), QPoint(12, 9));
+    QTest::newRow("bottom right first") << QRect(QPoint(12, 9), QPoint(2, 3));
+  }
+  void RectanglesExcludeTheirRightAndBottomEdges() {
+    QFETCH(QRect, corners);
+    WhiteCanvas c;
+    c.canvas.SetPenColor(platform::clRed);
+    c.canvas.SetBrushColor(platform::clBlue);
+    c.canvas.Rectangle(corners.left(), corners.top(), corners.right(), corners.bottom());
+    QCOMPARE(c.At(2, 3), kRed);
+    QCOMPARE(c.At(11, 3), kRed);
+    QCOMPARE(c.At(11, 8), kRed);
+    QCOMPARE(c.At(2, 8), kRed);
+    QCOMPARE(c.At(6, 6), kBlue);
+    QCOMPARE(c.At(12, 5), kWhite);
+    QCOMPARE(c.At(6, 9), kWhite);
+    QCOMPARE(c.At(1, 5), kWhite);
+    QCOMPARE(c.At(6, 2), kWhite);
+  }
+
+  void EllipseStaysInsideItsBox() {
+    WhiteCanvas c;
+    c.canvas.SetPenColor(platform::clRed);
+    c.canvas.SetBrushColor(platform::clBlue);
+    c.canvas.Ellipse(10, 5, 21, 16);
+    QCOMPARE(c.At(15, 10), kBlue);
+    QCOMPARE(c.At(10, 10), kRed);
+    QCOMPARE(c.At(15, 5), kRed);
+    QCOMPARE(c.At(20, 10), kRed);
+    QCOMPARE(c.At(21, 10), kWhite);
+    QCOMPARE(c.At(15, 16), kWhite);
+    QCOMPARE(c.At(10, 5), kWhite);
+  }
+
+  void TextFillsItsCellAndMovesThePen() {
+    WhiteCanvas c;
+    c.canvas.SetBrushColor(platform::clBlue);
+    c.canvas.SetFontColor(platform::clRed);
+    c.canvas.SetFontName("Arial");
+    c.canvas.SetFontSize(7);
+    c.canvas.MoveTo(0, 0);
+    c.canvas.TextOut(3, 4, "42");
+    const QFontMetrics metrics(MakeFont("Arial", 7));
+    QCOMPARE(metrics.height() > 0, true);
+    const int advance = metrics.horizontalAdvance(QStringLiteral("42"));
+    QCOMPARE(c.canvas.PenPos(), (platform::Point{3 + advance, 4}));
+    int red = 0;
+    for (int y = 4; y < 4 + metrics.height(); ++y) {
+      for (int x = 3; x < 3 + advance; ++x) {
+        const QRgb pixel = c.At(x, y);
+        QVERIFY2(pixel != kWhite, "the whole cell is painted");
+        red += pixel == kRed;
+      }
+    }
+    QVERIFY(red > 0);
+    QCOMPARE(c.At(3, 4), kBlue);
+    QCOMPARE(c.At(3 + advance, 4), kWhite);
+    QCOMPARE(c.At(3, 4 + metrics.height()), kWhite);
+    QCOMPARE(c.At(2, 4), kWhite);
+  }
+
+  void FontsAreSizedAsAt96Dpi() {
+    for (auto [points, pixels] : {std::pair{8, 11}, {7, 9}, {12, 16}, {14, 19}, {15, 20}}) {
+      QCOMPARE(fieldlab::app::PointsToPixels(points), pixels);
+      QCOMPARE(MakeFont("MS Sans Serif", points).pixelSize(), pixels);
+    }
+  }
+
+  void ColoursResolve() {
+    const QPalette palette = QApplication::palette();
+    QCOMPARE(ResolveColor(platform::clBtnFace), palette.color(QPalette::Active, QPalette::Window));
+    QCOMPARE(ResolveColor(platform::clWindowText),
+             palette.color(QPalette::Active, QPalette::WindowText));
+    QCOMPARE(ResolveColor(platform::clMenu), palette.color(QPalette::Active, QPalette::Window));
+    QCOMPARE(ResolveColor(platform::SystemColor(99)), QColor(Qt::black));
+    QCOMPARE(ResolveColor(platform::Rgb(205, 0, 0)), QColor(205, 0, 0));
+    // Colour numbers from node values: only the low three bytes count.
+    QCOMPARE(ResolveColor(0x12345678u), QColor(0x78, 0x56, 0x34));
+    QCOMPARE(ResolveColor(0xFE0000FFu), QColor(0xFF, 0, 0));
+  }
+
+  void ResizeKeepsWhatWasDrawnAndClipLimitsDrawing() {
+    WhiteCanvas c;
+    c.canvas.SetPenColor(platform::clBlack);
+    c.canvas.MoveTo(0, 1);
+    c.canvas.LineTo(10, 1);
+    c.canvas.Resize(QSize(60, 50));
+    QCOMPARE(c.canvas.Size(), QSize(60, 50));
+    QCOMPARE(c.At(5, 1), kBlack);
+    QCOMPARE(c.At(20, 20), kWhite);
+    QCOMPARE(QColor(c.At(50, 40)), ResolveColor(platform::clBtnFace));
+
+    c.canvas.SetClip(QRegion(0, 10, 5, 5));
+    c.canvas.MoveTo(0, 12);
+    c.canvas.LineTo(20, 12);
+    c.canvas.SetClip(std::nullopt);
+    QCOMPARE(c.At(4, 12), kBlack);
+    QCOMPARE(c.At(6, 12), kWhite);
+  }
+};
+
+QTEST_MAIN(QtCanvasTest)
+#include "qt_canvas_test.moc"
