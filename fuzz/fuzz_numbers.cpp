@@ -3,6 +3,9 @@
 //
 // Input: one control byte (bit 0: decimal separator comma or period; bits 1-2: what the rest
 // is), then either a text or the bits of a Single, a Double or an Extended.
+#include <locale.h>
+#include <stdlib.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -49,6 +52,16 @@ void CheckText(std::string_view text) {
   }
   if (is_float) {
     if (!std::isfinite(value)) Violated("StrToFloat gave a non-finite value", std::string(text));
+    // Correctly rounded: the C library in the C locale reads every accepted text the same way
+    // once the separator is a period.
+    std::string c_text(text);
+    for (char& ch : c_text) {
+      if (ch == fieldlab::platform::DecimalSeparator()) ch = '.';
+    }
+    static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    if (strtold_l(c_text.c_str(), nullptr, c_locale) != value) {
+      Violated("StrToFloat is not correctly rounded", c_text);
+    }
     ReadBack(FloatToStr(value));
   }
   try {

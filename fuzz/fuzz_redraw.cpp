@@ -37,6 +37,16 @@ std::string NumberText(FuzzedDataProvider& in) {
   }
 }
 
+// An accuracy: often a usable one, since a solve that runs into its sweep bound costs as much
+// as a few hundred that converge.
+std::string AccuracyText(FuzzedDataProvider& in) {
+  if (in.ConsumeBool()) return NumberText(in);
+  const std::string digits = platform::IntToStr(in.ConsumeIntegralInRange(1, 9));
+  const int zeros = in.ConsumeIntegralInRange(0, 4);
+  if (zeros == 0) return digits;
+  return "0" + std::string(1, platform::DecimalSeparator()) + std::string(zeros - 1, '0') + digits;
+}
+
 // A node that a mouse stroke can reach: the vertical bar, or rows 4..7 of columns 1..19.
 void EditableNode(FuzzedDataProvider& in, int& row, int& col) {
   if (in.ConsumeBool()) {
@@ -84,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   field::Controls controls;
   controls.fa1 = NumberText(in);
-  controls.e1 = NumberText(in);
+  controls.e1 = AccuracyText(in);
   controls.ed = NumberText(in);
   controls.cct = in.ConsumeBool();
   controls.cc1 = in.ConsumeBool();
