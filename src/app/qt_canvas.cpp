@@ -4,6 +4,8 @@
 #include <QPalette>
 #include <QPen>
 #include <QPoint>
+#include <QTextLayout>
+#include <QTextLine>
 #include <QVector>
 #include <algorithm>
 #include <cstdlib>
@@ -18,8 +20,7 @@ using platform::TColor;
 namespace {
 
 // The palette role standing in for each Windows system colour index.
-std::optional<QColor> SystemColorFromPalette(unsigned index) {
-  const QPalette palette = QGuiApplication::palette();
+std::optional<QColor> SystemColorFromPalette(unsigned index, const QPalette& palette) {
   auto role = [&](QPalette::ColorRole r) { return palette.color(QPalette::Active, r); };
   switch (index) {
     case 0:  // scroll bar
@@ -76,41 +77,30 @@ std::optional<QColor> SystemColorFromPalette(unsigned index) {
   }
 }
 
-// Pixels of a one-pixel line from `from` towards `to`, the end pixel left out (Bresenham).
-QVector<QPoint> ThinLinePixels(platform::Point from, platform::Point to) {
-  QVector<QPoint> points;
+// Visits the pixels of a one-pixel line from `from` towards `to`, the end pixel left out
+// (Bresenham).
+template <typename Plot>
+void ForThinLinePixels(platform::Point from, platform::Point to, Plot plot) {
   const int dx = std::abs(to.x - from.x);
   const int dy = std::abs(to.y - from.y);
   const int sx = from.x < to.x ? 1 : -1;
   const int sy = from.y < to.y ? 1 : -1;
   const int steps = std::max(dx, dy);
-  points.reserve(steps);
+  const bool x_major = dx >= dy;
+  const int major = x_major ? dx : dy;
+  const int minor = x_major ? dy : dx;
   int x = from.x;
   int y = from.y;
-  if (dx >= dy) {
-    int err = 2 * dy - dx;
-    for (int i = 0; i < steps; ++i) {
-      points.append(QPoint(x, y));
-      if (err > 0) {
-        y += sy;
-        err -= 2 * dx;
-      }
-      err += 2 * dy;
-      x += sx;
+  int err = 2 * minor - major;
+  for (int i = 0; i < steps; ++i) {
+    plot(x, y);
+    if (err > 0) {
+      (x_major ? y : x) += x_major ? sy : sx;
+      err -= 2 * major;
     }
-  } else {
-    int err = 2 * dx - dy;
-    for (int i = 0; i < steps; ++i) {
-      points.append(QPoint(x, y));
-      if (err > 0) {
-        x += sx;
-        err -= 2 * dy;
-      }
-      err += 2 * dx;
-      y += sy;
-    }
+    err += 2 * minor;
+    (x_major ? x : y) += x_major ? sx : sy;
   }
-  return points;
 }
 
 // The box of a GDI shape: corners in any order, right and bottom edges excluded.
@@ -126,8 +116,13 @@ QRect ShapeBox(int x1, int y1, int x2, int y2) {
 }  // namespace
 
 QColor ResolveColor(TColor color) {
+  return ResolveColor(color, QGuiApplication::palette());
+}
+
+QColor ResolveColor(TColor color, const QPalette& palette) {
   if (platform::IsSystemColor(color)) {
-    return SystemColorFromPalette(platform::SystemColorIndex(color)).value_or(QColor(Qt::black));
+    return SystemColorFromPalette(platform::SystemColorIndex(color), palette)
+        .value_or(QColor(Qt::black));
   }
   return QColor(static_cast<int>(platform::RedOf(color)),
                 static_cast<int>(platform::GreenOf(color)),
@@ -171,11 +166,18 @@ void QtCanvas::SetClip(const std::optional<QRegion>& region) {
 
 void QtCanvas::Fill(const QRegion& region, TColor color) {
   QPainter& painter = Painter();
-  const QColor fill = ResolveColor(color);
+  const QColor fill = Color(color);
   for (const QRect& rect : region) painter.fillRect(rect, fill);
 }
 
+QColor QtCanvas::Color(TColor color) {
+  if (!platform::IsSystemColor(color)) return ResolveColor(color, QPalette());
+  if (!palette_) palette_ = QGuiApplication::palette();
+  return ResolveColor(color, *palette_);
+}
+
 void QtCanvas::Flush() {
+  palette_.reset();  // system colours are looked up afresh for the next pass
   if (painter_) {
     painter_->end();
     painter_.reset();
@@ -192,75 +194,133 @@ QPainter& QtCanvas::Painter() {
   return *painter_;
 }
 
-QPen QtCanvas::Pen() {
-  const int width = std::max(1, State().pen.width);
-  QPen pen(ResolveColor(State().pen.color), width);
-  pen.setCapStyle(width > 1 ? Qt::RoundCap : Qt::FlatCap);
-  pen.setJoinStyle(Qt::RoundJoin);
-  return pen;
-}
-
-const QtCanvas::FontEntry& QtCanvas::CurrentFont() {
+QtCanvas::FontEntry& QtCanvas::CurrentFont() {
   const platform::FontState& wanted = State().font;
-  if (!font_.metrics || font_.name != wanted.name || font_.size != wanted.size) {
-    font_.name = wanted.name;
-    font_.size = wanted.size;
-    font_.font = MakeFont(QString::fromStdString(wanted.name), wanted.size);
+  const auto key = std::make_pair(wanted.name, wanted.size);
+  auto found = fonts_.find(key);
+  if (found == fonts_.end()) {
+    QFont font = MakeFont(QString::fromStdString(wanted.name), wanted.size);
     // Solid glyphs in the font colour on the brush-coloured cell, as the board has always looked.
-    font_.font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferMatch | QFont::NoAntialias));
-    font_.metrics.emplace(font_.font, &image_);
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferMatch | QFont::NoAntialias));
+    found = fonts_.emplace(key, FontEntry{font, QFontMetrics(font, &image_), {}}).first;
   }
-  return font_;
+  return found->second;
 }
 
 void QtCanvas::DrawLine(platform::Point from, platform::Point to) {
+  const int width = std::max(1, State().pen.width);
+  const QColor color = Color(State().pen.color);
   QPainter& painter = Painter();
-  const QPen pen = Pen();
-  if (pen.width() <= 1) {
+  if (width == 1) {
     if (from == to) return;
-    QPen thin = pen;
-    thin.setCapStyle(Qt::SquareCap);
-    painter.setPen(thin);
-    const QVector<QPoint> points = ThinLinePixels(from, to);
+    if (!clip_) {
+      // Most lines of a redraw are short thin strokes; their pixels go straight into the image.
+      const QRgb rgb = color.rgb();
+      uchar* const bits = image_.bits();
+      const qsizetype stride = image_.bytesPerLine();
+      const int columns = image_.width();
+      const int rows = image_.height();
+      ForThinLinePixels(from, to, [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= columns || y >= rows) return;
+        reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
+      });
+      return;
+    }
+    QVector<QPoint> points;
+    ForThinLinePixels(from, to, [&](int x, int y) { points.append(QPoint(x, y)); });
+    painter.setPen(QPen(color, 1, Qt::SolidLine, Qt::SquareCap));
     painter.drawPoints(points.constData(), static_cast<int>(points.size()));
     return;
   }
   if (from == to) {
     // A wide pen leaves a round dot of its width even for a line of no length.
-    const int w = pen.width();
     painter.setPen(Qt::NoPen);
-    painter.setBrush(pen.color());
-    painter.drawEllipse(QRect(from.x - w / 2, from.y - w / 2, w, w));
+    painter.setBrush(color);
+    painter.drawEllipse(QRect(from.x - width / 2, from.y - width / 2, width, width));
     return;
   }
-  painter.setPen(pen);
+  painter.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   painter.drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));
+}
+
+QPen QtCanvas::ShapePen() {
+  return QPen(Color(State().pen.color), std::max(1, State().pen.width), Qt::SolidLine,
+              Qt::SquareCap, Qt::MiterJoin);
 }
 
 void QtCanvas::DrawRectangle(int x1, int y1, int x2, int y2) {
   QPainter& painter = Painter();
-  painter.setPen(Pen());
-  painter.setBrush(ResolveColor(State().brush));
+  painter.setPen(ShapePen());
+  painter.setBrush(Color(State().brush));
   painter.drawRect(ShapeBox(x1, y1, x2, y2));
 }
 
 void QtCanvas::DrawEllipse(int x1, int y1, int x2, int y2) {
   QPainter& painter = Painter();
-  painter.setPen(Pen());
-  painter.setBrush(ResolveColor(State().brush));
+  painter.setPen(ShapePen());
+  painter.setBrush(Color(State().brush));
   painter.drawEllipse(ShapeBox(x1, y1, x2, y2));
 }
 
+QtCanvas::LaidOutText QtCanvas::LayOut(FontEntry& entry, const QString& text) {
+  LaidOutText laid_out;
+  QTextLayout layout(text, entry.font, &image_);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  if (line.isValid()) line.setNumColumns(static_cast<int>(text.size()) + 1);
+  layout.endLayout();
+  laid_out.runs = layout.glyphRuns();
+  laid_out.advance = entry.metrics.horizontalAdvance(text);
+  // The glyphs are drawn without antialiasing, so they are a set of pixels; kept as offsets
+  // from the top-left corner of the cell, with room for glyphs that reach past it.
+  constexpr int kMargin = 8;
+  QImage mask(laid_out.advance + 2 * kMargin, entry.metrics.height() + 2 * kMargin,
+              QImage::Format_RGB32);
+  mask.fill(Qt::white);
+  {
+    QPainter painter(&mask);
+    painter.setPen(Qt::black);
+    for (const QGlyphRun& run : laid_out.runs) painter.drawGlyphRun(QPointF(kMargin, kMargin), run);
+  }
+  for (int y = 0; y < mask.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+    for (int x = 0; x < mask.width(); ++x) {
+      if (qGray(row[x]) < 128) laid_out.pixels.push_back(QPoint(x - kMargin, y - kMargin));
+    }
+  }
+  return laid_out;
+}
+
 int QtCanvas::DrawText(int x, int y, const std::string& text) {
-  const FontEntry& entry = CurrentFont();
+  FontEntry& entry = CurrentFont();
   const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-  const int advance = entry.metrics->horizontalAdvance(qtext);
+  auto found = entry.texts.find(qtext);
+  if (found == entry.texts.end()) {
+    // Laying out is the dear part of a text; the numbers of the board repeat from redraw to
+    // redraw.
+    constexpr qsizetype kMaxTexts = 4096;
+    if (entry.texts.size() >= kMaxTexts) entry.texts.clear();
+    found = entry.texts.insert(qtext, LayOut(entry, qtext));
+  }
+  const LaidOutText& laid_out = *found;
   QPainter& painter = Painter();
-  painter.fillRect(QRect(x, y, advance, entry.metrics->height()), ResolveColor(State().brush));
-  painter.setFont(entry.font);
-  painter.setPen(ResolveColor(State().font.color));
-  painter.drawText(QPoint(x, y + entry.metrics->ascent()), qtext);
-  return advance;
+  painter.fillRect(QRect(x, y, laid_out.advance, entry.metrics.height()), Color(State().brush));
+  const QColor ink = Color(State().font.color);
+  if (clip_) {
+    painter.setPen(ink);
+    for (const QGlyphRun& run : laid_out.runs) painter.drawGlyphRun(QPointF(x, y), run);
+    return laid_out.advance;
+  }
+  const QRgb rgb = ink.rgb();
+  uchar* const bits = image_.bits();
+  const qsizetype stride = image_.bytesPerLine();
+  for (const QPoint& pixel : laid_out.pixels) {
+    const int px = x + pixel.x();
+    const int py = y + pixel.y();
+    if (px < 0 || py < 0 || px >= image_.width() || py >= image_.height()) continue;
+    reinterpret_cast<QRgb*>(bits + py * stride)[px] = rgb;
+  }
+  return laid_out.advance;
 }
 
 }  // namespace fieldlab::app

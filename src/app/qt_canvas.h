@@ -6,13 +6,22 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QHash>
 #include <QImage>
+#include <QList>
 #include <QPainter>
+#include <QPalette>
+#include <QPen>
+#include <QPoint>
 #include <QRegion>
 #include <QSize>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/canvas.h"
 
@@ -21,6 +30,7 @@ namespace fieldlab::app {
 // The colour a TColor draws with: a system colour by its index from the palette (black for an
 // unknown index), any other value as the RGB of its low three bytes.
 QColor ResolveColor(platform::TColor color);
+QColor ResolveColor(platform::TColor color, const QPalette& palette);
 
 class QtCanvas : public platform::Canvas {
  public:
@@ -47,21 +57,30 @@ class QtCanvas : public platform::Canvas {
   int DrawText(int x, int y, const std::string& text) override;
 
  private:
+  // A text laid out once: the same numbers come back at every redraw.
+  struct LaidOutText {
+    QList<QGlyphRun> runs;
+    int advance = 0;
+    std::vector<QPoint> pixels;  // the glyphs' pixels, from the cell's top-left corner
+  };
   struct FontEntry {
-    std::string name;
-    int size = 0;
     QFont font;
-    std::optional<QFontMetrics> metrics;
+    QFontMetrics metrics;
+    QHash<QString, LaidOutText> texts;
   };
 
   QPainter& Painter();
-  const FontEntry& CurrentFont();
-  QPen Pen();
+  FontEntry& CurrentFont();
+  QPen ShapePen();
+  LaidOutText LayOut(FontEntry& entry, const QString& text);
+  // A colour as drawn in this pass (the palette is read once per pass).
+  QColor Color(platform::TColor color);
 
   QImage image_;
   std::unique_ptr<QPainter> painter_;
   std::optional<QRegion> clip_;
-  FontEntry font_;
+  std::optional<QPalette> palette_;
+  std::map<std::pair<std::string, int>, FontEntry> fonts_;
 };
 
 }  // namespace fieldlab::app

@@ -135,6 +135,20 @@ class QtCanvasTest : public QObject {
     QCOMPARE(c.At(2, 4), kWhite);
   }
 
+  void TextLooksTheSameWithAndWithoutAClip() {
+    WhiteCanvas plain, clipped;
+    clipped.canvas.SetClip(QRegion(0, 0, 40, 30));
+    for (WhiteCanvas* c : {&plain, &clipped}) {
+      c->canvas.SetBrushColor(platform::clAqua);
+      c->canvas.SetFontColor(platform::clPurple);
+      c->canvas.TextOut(2, 3, "-1,5E7");
+      c->canvas.SetFontSize(14);
+      c->canvas.TextOut(1, 12, "Wg");
+    }
+    clipped.canvas.SetClip(std::nullopt);
+    QCOMPARE(plain.canvas.Image(), clipped.canvas.Image());
+  }
+
   void FontsAreSizedAsAt96Dpi() {
     for (auto [points, pixels] : {std::pair{8, 11}, {7, 9}, {12, 16}, {14, 19}, {15, 20}}) {
       QCOMPARE(fieldlab::app::PointsToPixels(points), pixels);

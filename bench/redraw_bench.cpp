@@ -1,0 +1,79 @@
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <cstdlib>
+
+#include "app/author_window.h"
+#include "app/main_window.h"
+#include "app/qt_canvas.h"
+#include "field/controls.h"
+#include "field/domain.h"
+#include "picture/colour_scheme.h"
+#include "picture/redraw.h"
+#include "platform/numbers.h"
+
+namespace {
+
+using namespace fieldlab;
+
+// The windows need an application; it is made only when one of these benchmarks runs.
+void EnsureApplication() {
+  static QApplication* app = [] {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "fieldlab_bench";
+    static char* argv[] = {name, nullptr};
+    return new QApplication(argc, argv);
+  }();
+  (void)app;
+}
+
+void RedrawWith(benchmark::State& bench, const field::Controls& controls) {
+  EnsureApplication();
+  field::State state;
+  field::ResetFixedNodes(state, controls.fa1);
+  picture::SetStartColors(state);
+  app::QtCanvas canvas(QSize(643, 439));
+  for (auto _ : bench) {
+    picture::q1Click(state, controls, canvas);
+    canvas.Flush();
+    benchmark::DoNotOptimize(canvas.Image().constBits());
+  }
+}
+
+void BM_RedrawDefaults(benchmark::State& bench) {
+  platform::SetDecimalSeparator(',');
+  field::Controls controls = field::DefaultControls();
+  controls.cc1 = true;  // point numbers and values
+  RedrawWith(bench, controls);
+}
+
+void BM_RedrawEveryOverlay(benchmark::State& bench) {
+  platform::SetDecimalSeparator(',');
+  field::Controls controls = field::DefaultControls();
+  controls.cct = controls.cc1 = controls.ccn = controls.ccs = controls.ccm = controls.cc = true;
+  controls.rb1 = false;  // smoothed equipotentials
+  RedrawWith(bench, controls);
+}
+
+void BM_StartupToFirstPaint(benchmark::State& bench) {
+  EnsureApplication();
+  platform::SetDecimalSeparator(',');
+  for (auto _ : bench) {
+    app::Tfrm frm;
+    app::Tfrm2 frm2;
+    frm.SetAuthorWindow(&frm2);
+    frm.show();
+    while (frm.RedrawCount() == 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    bench.PauseTiming();
+    frm.hide();
+    bench.ResumeTiming();
+  }
+}
+
+BENCHMARK(BM_RedrawDefaults)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_RedrawEveryOverlay)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_StartupToFirstPaint)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+}  // namespace
