@@ -186,6 +186,8 @@ void QtCanvas::Flush() {
 
 QPainter& QtCanvas::Painter() {
   if (!painter_) {
+    // Own the pixels before painting: lines and texts also write them directly.
+    image_.detach();
     painter_ = std::make_unique<QPainter>(&image_);
     painter_->setRenderHint(QPainter::Antialiasing, false);
     painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);

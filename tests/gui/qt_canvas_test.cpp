@@ -180,6 +180,14 @@ class QtCanvasTest : public QObject {
     QCOMPARE(c.At(20, 20), kWhite);
     QCOMPARE(QColor(c.At(50, 40)), ResolveColor(platform::clBtnFace));
 
+    // A copy taken earlier keeps its pixels while drawing goes on.
+    const QImage copy = c.canvas.Image();
+    c.canvas.MoveTo(0, 3);
+    c.canvas.LineTo(10, 3);
+    c.canvas.TextOut(0, 20, "7");
+    QCOMPARE(copy.pixel(5, 3), kWhite);
+    QCOMPARE(c.At(5, 3), kBlack);
+
     c.canvas.SetClip(QRegion(0, 10, 5, 5));
     c.canvas.MoveTo(0, 12);
     c.canvas.LineTo(20, 12);
