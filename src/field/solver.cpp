@@ -84,7 +84,6 @@ int SolveField(State& s, const Controls& controls) {
   float before[84];
   int sweep = 1;
   for (;; ++sweep) {
-    bool converged = true;
     for (int k = 0; k < count; ++k) {
       const auto [r, c] = free_nodes[k];
       before[k] = p[r][c];
@@ -92,8 +91,12 @@ int SolveField(State& s, const Controls& controls) {
       // the store needs no check.
       const Extended sum = Extended(p[r - 1][c]) + p[r + 1][c] + p[r][c - 1] + p[r][c + 1];
       p[r][c] = static_cast<float>(sum / 4);
+    }
+    bool converged = true;
+    for (int k = 0; k < count && converged; ++k) {
+      const auto [r, c] = free_nodes[k];
       const double change = static_cast<double>(std::fabs(Extended(p[r][c]) - before[k]));
-      converged = converged && !(change > accuracy);
+      converged = !(change > accuracy);
     }
     if (converged) break;
     if (sweep == kMaxSweeps) {
