@@ -107,6 +107,9 @@ class MainWindowTest : public QObject {
   }
 
   void WindowTabOrderFocusAndLook() {
+    QCOMPARE(frm_->windowTitle(),
+             QStringLiteral(
+                 "ЛАБА ПО ТОЭ: МОДЕЛИРОВАНИЕ И РАСЧЕТ ПЛОСКОПАРАЛЛЕЛЬНЫХ ПОЛЕЙ МЕТОДОМ СЕТОК"));
     QCOMPARE(frm_->pos(), QPoint(84, 122));
     QVERIFY(frm_->width() > 641 && frm_->height() > 433);
     QCOMPARE(frm_->font().pixelSize(), 11);
