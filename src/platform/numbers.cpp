@@ -71,7 +71,7 @@ std::optional<Extended> FastDecimal(std::string_view canonical) {
     exponent += written;
   }
   if (exponent < -27 || exponent > 27)
-    return mantissa == 0 ? std::optional<Extended>(0) : std::nullopt;
+    return mantissa == 0 ? std::optional<Extended>(negative ? -0.0L : 0.0L) : std::nullopt;
   Extended value = static_cast<Extended>(mantissa);
   value = exponent >= 0 ? value * kPowers[exponent] : value / kPowers[-exponent];
   return negative ? -value : value;

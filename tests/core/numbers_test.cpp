@@ -30,6 +30,8 @@ TEST_F(NumbersTest, StrToFloatAcceptsTheGrammar) {
   for (const Case& c : cases) {
     EXPECT_EQ(StrToFloat(c.text), c.value) << c.text;
   }
+  EXPECT_TRUE(std::signbit(StrToFloat("-0e50")));
+  EXPECT_TRUE(std::signbit(StrToFloat("-0,0")));
   // Correctly rounded in the extended format.
   EXPECT_EQ(StrToFloat("0,1"), 0.1L);
   EXPECT_EQ(StrToFloat("5,99996376037598"), 5.99996376037598L);
