@@ -57,6 +57,15 @@ void BM_RedrawEveryOverlay(benchmark::State& bench) {
   RedrawWith(bench, controls);
 }
 
+// Five smoothed equipotential lines over the graph-paper offsets, on the default board.
+void BM_RedrawLevels(benchmark::State& bench) {
+  platform::SetDecimalSeparator(',');
+  field::Controls controls = field::DefaultControls();
+  controls.ccm = controls.cc = true;
+  controls.rb1 = false;
+  RedrawWith(bench, controls);
+}
+
 void BM_StartupToFirstPaint(benchmark::State& bench) {
   EnsureApplication();
   platform::SetDecimalSeparator(',');
@@ -73,6 +82,7 @@ void BM_StartupToFirstPaint(benchmark::State& bench) {
 }
 
 BENCHMARK(BM_RedrawDefaults)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_RedrawLevels)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_RedrawEveryOverlay)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_StartupToFirstPaint)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
