@@ -103,7 +103,7 @@ void ForThinLinePixels(platform::Point from, platform::Point to, Plot plot) {
   }
 }
 
-// The box of a GDI shape: corners in any order, right and bottom edges excluded.
+// The box of a rectangle or ellipse: corners in any order, right and bottom edges excluded.
 QRect ShapeBox(int x1, int y1, int x2, int y2) {
   const int left = std::min(x1, x2);
   const int right = std::max(x1, x2);
