@@ -1,0 +1,97 @@
+// The "цвета!" and "и   АВТОР" buttons as the student uses them.
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+#include "app/author_window.h"
+#include "app/main_window.h"
+#include "platform/numbers.h"
+#include "scripted_dialogs.h"
+
+using fieldlab::app::Tfrm;
+using fieldlab::app::Tfrm2;
+using fieldlab::testing::DialogCall;
+using fieldlab::testing::ScriptedDialogs;
+namespace platform = fieldlab::platform;
+
+class ColoursAndAuthorTest : public QObject {
+  Q_OBJECT
+
+ private:
+  ScriptedDialogs dialogs_;
+  std::unique_ptr<Tfrm2> frm2_;
+  std::unique_ptr<Tfrm> frm_;
+
+  QColor Pixel(int x, int y) { return QColor(frm_->Surface().Image().pixel(x, y)); }
+  void Click(const char* name) {
+    auto* button = frm_->findChild<QAbstractButton*>(name);
+    QVERIFY(button);
+    button->click();
+  }
+
+ private slots:
+  void initTestCase() { platform::SetDecimalSeparator(','); }
+
+  void init() {
+    dialogs_ = ScriptedDialogs();
+    frm2_ = std::make_unique<Tfrm2>();
+    frm_ = std::make_unique<Tfrm>(&dialogs_);
+    frm_->SetAuthorWindow(frm2_.get());
+    frm_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frm_.get()));
+    QCoreApplication::processEvents();
+  }
+  void cleanup() {
+    frm_.reset();
+    frm2_.reset();
+  }
+
+  void NewColoursShowAtTheNextRedrawOnly() {
+    dialogs_.answers = {platform::Answer::Yes};
+    // Equipotential lines, grid and text, frame, background, guides.
+    dialogs_.colors = {platform::clRed, platform::clWhite, platform::clGreen, std::nullopt,
+                       platform::clFuchsia};
+    const int redraws = frm_->RedrawCount();
+    Click("Button4");
+    QCOMPARE(dialogs_.OfKind(DialogCall::Kind::Message).size(), std::size_t{5});
+    QCOMPARE(dialogs_.OfKind(DialogCall::Kind::Color).size(), std::size_t{5});
+    QCOMPARE(frm_->State().FrameColor, platform::clGreen);
+    QCOMPARE(frm_->RedrawCount(), redraws);
+    QCOMPARE(Pixel(200, 320), QColor(Qt::blue));  // the frame as it was
+
+    Click("q1");
+    QCOMPARE(frm_->RedrawCount(), redraws + 1);
+    QCOMPARE(Pixel(200, 320), QColor(0, 128, 0));
+    QCOMPARE(Pixel(230, 355), QColor(Qt::white));  // grid line of column 7
+  }
+
+  void NoPutsTheFiveColoursBack() {
+    dialogs_.answers = {platform::Answer::No};
+    frm_->State().FrameColor = platform::clGreen;
+    Click("Button4");
+    const auto messages = dialogs_.OfKind(DialogCall::Kind::Message);
+    QCOMPARE(messages.size(), std::size_t{1});
+    QCOMPARE(messages[0].text, std::string("Тогда все будет стоять по умолчанию!"));
+    QCOMPARE(frm_->State().FrameColor, platform::clBlue);
+    QCOMPARE(frm_->State().EquipotentialColor, platform::clLime);
+  }
+
+  void AuthorWindowIsShownByItsButtonAndKeepsItsPlace() {
+    QVERIFY(!frm2_->isVisible());
+    Click("Button1");
+    QVERIFY(frm2_->isVisible());
+    const QRect first = frm2_->geometry();
+    QCOMPARE(first.size(), QSize(790, 116));
+    frm2_->resize(790, 400);
+    frm2_->close();
+    QVERIFY(!frm2_->isVisible());
+    Click("Button1");
+    QVERIFY(frm2_->isVisible());
+    QCOMPARE(frm2_->size(), QSize(790, 400));
+    QCOMPARE(frm2_->geometry().topLeft(), first.topLeft());
+  }
+};
+
+QTEST_MAIN(ColoursAndAuthorTest)
+#include "colours_and_author_test.moc"
