@@ -8,6 +8,7 @@
 #include <QTextLine>
 #include <QVector>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -77,29 +78,73 @@ std::optional<QColor> SystemColorFromPalette(unsigned index, const QPalette& pal
   }
 }
 
-// Visits the pixels of a one-pixel line from `from` towards `to`, the end pixel left out
-// (Bresenham).
+// Visits the pixels of a one-pixel line from `from` towards `to` that lie in `box`, the end pixel
+// left out (Bresenham). The stretches outside the box are skipped by arithmetic, so a line of
+// any length (a force line of an absurd bus potential runs for millions of pixels) costs only
+// what it shows.
 template <typename Plot>
-void ForThinLinePixels(platform::Point from, platform::Point to, Plot plot) {
-  const int dx = std::abs(to.x - from.x);
-  const int dy = std::abs(to.y - from.y);
-  const int sx = from.x < to.x ? 1 : -1;
-  const int sy = from.y < to.y ? 1 : -1;
-  const int steps = std::max(dx, dy);
+void ForThinLinePixels(platform::Point from, platform::Point to, const QRect& box, Plot plot) {
+  __extension__ using Wide = __int128;  // products of two 32-bit spans and a factor
+  const std::int64_t dx = std::abs(std::int64_t{to.x} - from.x);
+  const std::int64_t dy = std::abs(std::int64_t{to.y} - from.y);
   const bool x_major = dx >= dy;
-  const int major = x_major ? dx : dy;
-  const int minor = x_major ? dy : dx;
-  int x = from.x;
-  int y = from.y;
-  int err = 2 * minor - major;
-  for (int i = 0; i < steps; ++i) {
-    plot(x, y);
+  const std::int64_t major = x_major ? dx : dy;
+  const std::int64_t minor = x_major ? dy : dx;
+  if (major == 0 || box.isEmpty()) return;
+  const int major_step = (x_major ? from.x < to.x : from.y < to.y) ? 1 : -1;
+  const int minor_step = (x_major ? from.y < to.y : from.x < to.x) ? 1 : -1;
+  const std::int64_t major_start = x_major ? from.x : from.y;
+  const std::int64_t minor_start = x_major ? from.y : from.x;
+  const std::int64_t major_low = x_major ? box.left() : box.top();
+  const std::int64_t major_high = x_major ? box.right() : box.bottom();
+  const std::int64_t minor_low = x_major ? box.top() : box.left();
+  const std::int64_t minor_high = x_major ? box.bottom() : box.right();
+
+  // Step j plots the major coordinate start + j * step and the minor one start + k(j) * step,
+  // where k(j) = floor((2 * minor * j + major - 1) / (2 * major)) is the number of minor moves
+  // before step j.
+  auto minor_moves = [&](std::int64_t j) {
+    return static_cast<std::int64_t>((Wide{2} * minor * j + major - 1) / (Wide{2} * major));
+  };
+  // The first step with at least `moves` minor moves.
+  auto first_step_with = [&](std::int64_t moves) -> std::int64_t {
+    if (moves <= 0) return 0;
+    if (minor == 0) return major;
+    const Wide need = Wide{2} * major * moves - major + 1;
+    return static_cast<std::int64_t>((need + 2 * minor - 1) / (2 * minor));
+  };
+
+  std::int64_t first = 0;
+  std::int64_t last = major - 1;
+  if (major_step > 0) {
+    first = std::max(first, major_low - major_start);
+    last = std::min(last, major_high - major_start);
+  } else {
+    first = std::max(first, major_start - major_high);
+    last = std::min(last, major_start - major_low);
+  }
+  const std::int64_t fewest = minor_step > 0 ? minor_low - minor_start : minor_start - minor_high;
+  const std::int64_t most = minor_step > 0 ? minor_high - minor_start : minor_start - minor_low;
+  if (most < 0) return;
+  first = std::max(first, first_step_with(fewest));
+  last = std::min(last, first_step_with(most + 1) - 1);
+  if (first > last) return;
+
+  std::int64_t moves = minor_moves(first);
+  Wide err = Wide{2} * minor * (first + 1) - major - Wide{2} * major * moves;
+  for (std::int64_t j = first; j <= last; ++j) {
+    const auto m = static_cast<int>(major_start + j * major_step);
+    const auto n = static_cast<int>(minor_start + moves * minor_step);
+    if (x_major) {
+      plot(m, n);
+    } else {
+      plot(n, m);
+    }
     if (err > 0) {
-      (x_major ? y : x) += x_major ? sy : sx;
+      ++moves;
       err -= 2 * major;
     }
     err += 2 * minor;
-    (x_major ? x : y) += x_major ? sx : sy;
   }
 }
 
@@ -220,16 +265,13 @@ void QtCanvas::DrawLine(platform::Point from, platform::Point to) {
       const QRgb rgb = color.rgb();
       uchar* const bits = image_.bits();
       const qsizetype stride = image_.bytesPerLine();
-      const int columns = image_.width();
-      const int rows = image_.height();
-      ForThinLinePixels(from, to, [&](int x, int y) {
-        if (x < 0 || y < 0 || x >= columns || y >= rows) return;
-        reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
-      });
+      ForThinLinePixels(from, to, image_.rect(),
+                        [&](int x, int y) { reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb; });
       return;
     }
     QVector<QPoint> points;
-    ForThinLinePixels(from, to, [&](int x, int y) { points.append(QPoint(x, y)); });
+    ForThinLinePixels(from, to, clip_->boundingRect() & image_.rect(),
+                      [&](int x, int y) { points.append(QPoint(x, y)); });
     painter.setPen(QPen(color, 1, Qt::SolidLine, Qt::SquareCap));
     painter.drawPoints(points.constData(), static_cast<int>(points.size()));
     return;

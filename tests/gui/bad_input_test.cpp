@@ -45,7 +45,6 @@ struct Case {
   bool stroke_shown;
   bool lines_shown;                   // equipotential lines on the board
   const char* also_ticked = nullptr;  // a further switch turned on before the text is typed
-  const char* known_fault = nullptr;  // skipped, with this reason, until the fault is mended
 };
 
 std::string NotFloat(const std::string& text) {
@@ -74,9 +73,7 @@ const std::vector<Case> kCases = {
   {"fa1 1e400 typed",     ',', Into::fa1,  "1e400",      false, {kDivisionByZero},              "00",   0,     kFree, kFree, 0,   true,   false, false, false},
   {"fa1 1e400 pasted",    ',', Into::fa1,  "1e400",      true,  {kDivisionByZero},              "0",    0,     kFree, kFree, 0,   true,   false, false, false},
   {"fa1 -1",              ',', Into::fa1,  "-1",         false, {},                             "-1",   kFree, kFree, kFree, -1,  true,   false, false, true},
-  {"fa1 3e9 force lines", ',', Into::fa1,  "3e9",        false, {},                             "3e9",  3e9f,  kFree, kFree, 3e9, true,   false, false, true, "ccs",
-   "the canvas walks every pixel of a thin line, also far off the image: the force lines of this "
-   "bus potential keep the window busy for a minute (a repaint for far longer)"},
+  {"fa1 3e9 force lines", ',', Into::fa1,  "3e9",        false, {},                             "3e9",  3e9f,  kFree, kFree, 3e9, true,   false, false, true, "ccs"},
   {"fa1 0",               ',', Into::fa1,  "0",          false, {kDivisionByZero},              "0",    0,     kFree, kFree, 0,   true,   false, false, false},
   // e1 is read by the solve only.
   {"e1 empty",            ',', Into::e1,   "",           false, {NotFloat("")},                 "18",   18,    7,     kFree, 18,  false,  true,  false, true},
@@ -166,9 +163,6 @@ class BadInputTest : public QObject {
   void WhatTheStudentSeesAfterTyping() {
     QFETCH(int, index);
     const Case& row = kCases[static_cast<std::size_t>(index)];
-    if (row.known_fault && !qEnvironmentVariableIsSet("FIELDLAB_KNOWN_FAULTS")) {
-      QSKIP(row.known_fault);
-    }
     platform::SetDecimalSeparator(row.separator);
     dialogs_ = ScriptedDialogs();
     dialogs_.inputs = {"7", row.text};

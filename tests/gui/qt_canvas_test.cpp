@@ -60,6 +60,56 @@ class QtCanvasTest : public QObject {
     QCOMPARE(red, std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y())));
   }
 
+  // Lines that run off the canvas show exactly the pixels of the whole line that fall on it,
+  // however long they are.
+  void LinesRunningOffTheCanvasKeepTheirPixels() {
+    // The plain walk, pixel by pixel, the end pixel left out.
+    auto walk = [](QPoint from, QPoint to, QImage& image) {
+      const int dx = std::abs(to.x() - from.x()), dy = std::abs(to.y() - from.y());
+      const int sx = from.x() < to.x() ? 1 : -1, sy = from.y() < to.y() ? 1 : -1;
+      const bool x_major = dx >= dy;
+      const int major = x_major ? dx : dy, minor = x_major ? dy : dx;
+      int x = from.x(), y = from.y(), err = 2 * minor - major;
+      for (int i = 0; i < major; ++i) {
+        if (image.rect().contains(x, y)) image.setPixel(x, y, kRed);
+        if (err > 0) {
+          (x_major ? y : x) += x_major ? sy : sx;
+          err -= 2 * major;
+        }
+        err += 2 * minor;
+        (x_major ? x : y) += x_major ? sx : sy;
+      }
+    };
+    std::uint32_t seed = 12345;
+    auto next = [&seed](int range) {
+      seed = seed * 1664525u + 1013904223u;
+      return static_cast<int>(seed >> 8) % (2 * range + 1) - range;
+    };
+    for (int i = 0; i < 400; ++i) {
+      const int range = i % 2 ? 60 : 3000;
+      const QPoint from(next(range) + 20, next(range) + 15), to(next(range) + 20, next(range) + 15);
+      WhiteCanvas c;
+      c.canvas.SetPenColor(platform::clRed);
+      c.canvas.MoveTo(from.x(), from.y());
+      c.canvas.LineTo(to.x(), to.y());
+      QImage expected(40, 30, QImage::Format_RGB32);
+      expected.fill(kWhite);
+      walk(from, to, expected);
+      QVERIFY2(
+          c.canvas.Image() == expected,
+          qPrintable(
+              QString("line %1,%2 -> %3,%4").arg(from.x()).arg(from.y()).arg(to.x()).arg(to.y())));
+    }
+    // A line across half the integer range still crosses the canvas at once.
+    WhiteCanvas c;
+    c.canvas.SetPenColor(platform::clRed);
+    c.canvas.MoveTo(-(1 << 30), 10);
+    c.canvas.LineTo(1 << 30, 10);
+    QCOMPARE(c.At(0, 10), kRed);
+    QCOMPARE(c.At(39, 10), kRed);
+    QCOMPARE(c.At(39, 11), kWhite);
+  }
+
   void WidePenDrawsADotForALineOfNoLength() {
     WhiteCanvas c;
     c.canvas.SetPenColor(platform::clRed);

@@ -166,16 +166,6 @@ class RandomUse {
     return Pick(sane);
   }
 
-  // A bus potential whose force lines the window draws in good time: the steps grow with it.
-  static bool Drawable(const std::string& fa1) {
-    try {
-      const platform::Extended fa = platform::StrToFloat(fa1);
-      return std::fabs(fa) <= 1e5L;  // larger ones beyond Single become 0 as they are typed
-    } catch (const platform::ConvertError&) {
-      return true;
-    }
-  }
-
   // Types as a student does: sometimes over the whole text, sometimes after it, with a backspace
   // now and then.
   std::string Type(const char* name, const std::string& text) {
@@ -194,12 +184,6 @@ class RandomUse {
       }
     }
     QTest::keyClicks(edit, QString::fromStdString(text));
-    if (std::string(name) == "fa1" && !Drawable(edit->text().toStdString())) {
-      // The window needs minutes for the force lines of such a bus potential; keep it usable.
-      edit->selectAll();
-      QTest::keyClicks(edit, "18");
-      how += " (too large to draw, retyped 18)";
-    }
     return how + " '" + text + "' into " + name + " -> '" + edit->text().toStdString() + "'";
   }
 
