@@ -375,44 +375,42 @@ void Tfrm::q1Click() {
   Guard([this] { Redraw(); });
 }
 
-void Tfrm::cctClick() {
+// Every check box and radio button: a changed input, then the redraw.
+void Tfrm::SwitchClicked() {
   InputChanged();
   Guard([this] { Redraw(); });
+}
+
+void Tfrm::cctClick() {
+  SwitchClicked();
 }
 
 void Tfrm::ccClick() {
-  InputChanged();
-  Guard([this] { Redraw(); });
+  SwitchClicked();
 }
 
 void Tfrm::cc1Click() {
-  InputChanged();
-  Guard([this] { Redraw(); });
+  SwitchClicked();
 }
 
 void Tfrm::ccmClick() {
-  InputChanged();
-  Guard([this] { Redraw(); });
+  SwitchClicked();
 }
 
 void Tfrm::ccsClick() {
-  InputChanged();
-  Guard([this] { Redraw(); });
+  SwitchClicked();
 }
 
 void Tfrm::ccnClick() {
-  InputChanged();
-  Guard([this] { Redraw(); });
+  SwitchClicked();
 }
 
 void Tfrm::rb1Click() {
-  InputChanged();
-  Guard([this] { Redraw(); });
+  SwitchClicked();
 }
 
 void Tfrm::rb2Click() {
-  InputChanged();
-  Guard([this] { Redraw(); });
+  SwitchClicked();
 }
 
 void Tfrm::Button1Click() {

@@ -76,6 +76,7 @@ class Tfrm : public QWidget {
   // A redraw started by a control: drawn into the surface and shown at once.
   void Redraw();
   void ShowSurface();
+  void SwitchClicked();
   // An input changed: the next failing redraw from a paint is worth a report again.
   void InputChanged() { redraw_failure_reported_ = false; }
   void FormMouseUp(QMouseEvent* event);

@@ -41,6 +41,9 @@ void DrawPointNumbers(const field::State&, platform::Canvas& canvas) {
 
 void DrawNodeValues(const field::State& state, const field::Controls& controls,
                     platform::Canvas& canvas) {
+  // The accuracy is kept at extended precision here, unlike the solver's Single; the solve of
+  // this redraw has already parsed the same text, so this cannot fail.
+  const Extended accuracy = platform::StrToFloat(controls.e1);
   for (int row = 1; row <= field::kRows; ++row) {
     for (int col = 1; col <= field::kColumns; ++col) {
       const bool candidate =
@@ -48,8 +51,6 @@ void DrawNodeValues(const field::State& state, const field::Controls& controls,
       if (!candidate || !field::IsFree(state.FixedPotential[row][col])) continue;
       const float v = state.Potential[row][col];
       canvas.SetFontColor(ValueColor(v, state.Fa));
-      // The accuracy is kept at extended precision here, unlike the solver's Single.
-      const Extended accuracy = platform::StrToFloat(controls.e1);
       // The digits are cut, not rounded; FloatToStr writes ASCII only.
       const std::string text = accuracy > Extended(v) ? "0" : platform::FloatToStr(v).substr(0, 5);
       canvas.TextOut(30 * col + 21, 401 - 30 * row, text);

@@ -84,6 +84,16 @@ std::vector<float> ValuesInPointOrder(const field::State& state) {
   return values;
 }
 
+// The report piece by piece, as it is written: each entry, and each line end after three.
+template <typename Write>
+void ForEachPiece(const field::State& state, Write write) {
+  const std::vector<float> values = ValuesInPointOrder(state);
+  for (int i = 1; i <= 28; ++i) {
+    for (int n : {i, i + 28, i + 56}) write(Entry(n, values[n - 1]));
+    write("\r\n");
+  }
+}
+
 [[noreturn]] void Fail(int error) {
   switch (error) {
     case EACCES:
@@ -159,22 +169,14 @@ std::string FormatValue(float value) {
 }
 
 std::string ReportText(const field::State& state) {
-  const std::vector<float> values = ValuesInPointOrder(state);
   std::string text;
-  for (int i = 1; i <= 28; ++i) {
-    for (int n : {i, i + 28, i + 56}) text += Entry(n, values[n - 1]);
-    text += "\r\n";
-  }
+  ForEachPiece(state, [&](const std::string& piece) { text += piece; });
   return text;
 }
 
 void WriteReport(const field::State& state, const std::string& path) {
   ReportFile file(path);
-  const std::vector<float> values = ValuesInPointOrder(state);
-  for (int i = 1; i <= 28; ++i) {
-    for (int n : {i, i + 28, i + 56}) file.Write(Entry(n, values[n - 1]));
-    file.Write("\r\n");
-  }
+  ForEachPiece(state, [&](const std::string& piece) { file.Write(piece); });
   file.Close();
 }
 
