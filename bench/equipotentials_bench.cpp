@@ -16,6 +16,7 @@ using namespace fieldlab;
 void BM_LevelOverlays(benchmark::State& bench) {
   platform::SetDecimalSeparator(',');
   field::State state;
+  const picture::Colours colours;
   field::Controls controls = field::DefaultControls();
   controls.rb1 = false;
   field::ResetFixedNodes(state, controls.fa1);
@@ -23,8 +24,8 @@ void BM_LevelOverlays(benchmark::State& bench) {
   testing::RecordingCanvas canvas;
   for (auto _ : bench) {
     canvas.Clear();
-    picture::DrawGraphPaperOffsets(state, canvas);
-    picture::DrawEquipotentialLines(state, controls, canvas);
+    picture::DrawGraphPaperOffsets(state, colours, canvas);
+    picture::DrawEquipotentialLines(state, colours, controls, canvas);
     benchmark::DoNotOptimize(canvas.ops.data());
   }
   bench.counters["ops"] = static_cast<double>(canvas.ops.size());

@@ -15,14 +15,15 @@ using namespace fieldlab;
 void BM_GuidesAndForceLinesDefaults(benchmark::State& bench) {
   platform::SetDecimalSeparator(',');
   field::State state;
+  const picture::Colours colours;
   const field::Controls controls;
   field::ResetFixedNodes(state, controls.fa1);
   field::SolveField(state, controls);
   fieldlab::testing::RecordingCanvas canvas;
   for (auto _ : bench) {
     canvas.Clear();
-    picture::DrawFieldGuides(state, canvas);
-    picture::DrawForceLines(state, canvas);
+    picture::DrawFieldGuides(state, colours, canvas);
+    picture::DrawForceLines(state, colours, canvas);
     benchmark::DoNotOptimize(canvas.ops.data());
   }
   bench.counters["ops"] = static_cast<double>(canvas.ops.size());

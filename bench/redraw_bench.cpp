@@ -32,11 +32,12 @@ void EnsureApplication() {
 void RedrawWith(benchmark::State& bench, const field::Controls& controls) {
   EnsureApplication();
   field::State state;
+  picture::Colours colours;
   field::ResetFixedNodes(state, controls.fa1);
-  picture::SetStartColors(state);
+  picture::SetStartColors(colours);
   app::QtCanvas canvas(QSize(643, 439));
   for (auto _ : bench) {
-    picture::q1Click(state, controls, canvas);
+    picture::Redraw(state, colours, controls, canvas);
     canvas.Flush();
     benchmark::DoNotOptimize(canvas.Image().constBits());
   }

@@ -106,7 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // On the heap, so that a read past the last grid is seen.
   auto state = std::make_unique<field::State>();
-  picture::SetStartColors(*state);
+  picture::Colours colours;
+  picture::SetStartColors(colours);
   try {
     field::ResetFixedNodes(*state, controls.fa1);
   } catch (const platform::Error&) {
@@ -123,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int redraws = in.ConsumeBool() ? 2 : 1;  // the second starts from what the first left
   for (int k = 0; k < redraws; ++k) {
     try {
-      picture::q1Click(*state, controls, canvas);
+      picture::Redraw(*state, colours, controls, canvas);
     } catch (const platform::Error&) {
     }
   }

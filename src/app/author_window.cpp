@@ -9,19 +9,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/fonts.h"
+#include "platform/canvas.h"
+
 namespace fieldlab::app {
 
 namespace {
-
-constexpr char kSansFamily[] = "MS Sans Serif";
-
-// Font sizes as pixel heights at 96 dpi, so the layout matches the designed coordinates.
-QFont SansFont(int pixels, bool bold = false) {
-  QFont font(kSansFamily);
-  font.setPixelSize(pixels);
-  font.setBold(bold);
-  return font;
-}
 
 // A line along the top edge that stands out of the surface: light above, shadow below.
 // Nothing else of the control is painted, so whatever lies under it shows through.
@@ -99,13 +92,13 @@ Tfrm2::Tfrm2(QWidget* parent) : QWidget(parent, Qt::Window) {
   palette.setColor(QPalette::Window, palette.color(QPalette::Button));
   setPalette(palette);
   setAutoFillBackground(true);
-  setFont(SansFont(11));
+  setFont(MakeFont(platform::kWindowFontName, 8));
 
   label1_ = MakeLabel(this, "Label1",
                       QStringLiteral("fieldlab — программа лаборатории ТОЭ. "
                                      "Копируйте и раздавайте свободно."),
                       QRect(0, 16, 785, 72));
-  label1_->setFont(SansFont(19, true));
+  label1_->setFont(MakeFont(platform::kWindowFontName, 14, true));
   SetColours(label1_, QColor(128, 0, 128), this->palette().color(QPalette::Base));
   label1_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   label1_->setWordWrap(true);
@@ -119,7 +112,7 @@ Tfrm2::Tfrm2(QWidget* parent) : QWidget(parent, Qt::Window) {
   bevel2->setGeometry(16, 80, 721, 17);
 
   QLabel* label2 = MakeLabel(this, "Label2", QStringLiteral("v 1.0"), QRect(656, 88, 81, 48));
-  label2->setFont(SansFont(20));
+  label2->setFont(MakeFont(platform::kWindowFontName, 15));
   SetColours(label2, QColor(0, 255, 0), QColor(255, 0, 255));
   label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   label2->setWordWrap(true);
@@ -129,7 +122,7 @@ Tfrm2::Tfrm2(QWidget* parent) : QWidget(parent, Qt::Window) {
             QRect(128, 96, 294, 13));
 
   QLabel* label4 = MakeLabel(this, "Label4", HelpText(), QRect(24, 144, 721, 220));
-  label4->setFont(SansFont(16));
+  label4->setFont(MakeFont(platform::kWindowFontName, 12));
   label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label4->setWordWrap(true);
 

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "platform/canvas.h"
+
 namespace fieldlab::app {
 
 namespace {
@@ -20,9 +22,9 @@ void InstallFontSubstitutions() {
   static bool installed = false;
   if (installed) return;
   installed = true;
-  QFont::insertSubstitution("MS Sans Serif",
+  QFont::insertSubstitution(platform::kWindowFontName,
                             FirstInstalled({"Liberation Sans", "DejaVu Sans", "Sans Serif"}));
-  QFont::insertSubstitution("Arial",
+  QFont::insertSubstitution(platform::kPointNumberFontName,
                             FirstInstalled({"Liberation Sans", "DejaVu Sans", "Sans Serif"}));
 }
 

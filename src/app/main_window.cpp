@@ -18,12 +18,17 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QToolButton>
+#include <algorithm>
 #include <exception>
 #include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "app/author_window.h"
 #include "app/fonts.h"
 #include "app/qt_dialogs.h"
+#include "app/window_controls.h"
 #include "edit/mouse.h"
 #include "field/domain.h"
 #include "picture/board.h"
@@ -39,8 +44,6 @@ namespace {
 
 constexpr int kClientWidth = 643;
 constexpr int kClientHeight = 439;
-
-const QString kWindowFont = QStringLiteral("MS Sans Serif");
 
 QString Text(const char* utf8) {
   return QString::fromUtf8(utf8);
@@ -136,7 +139,7 @@ Tfrm::Tfrm(platform::Dialogs* dialogs, QWidget* parent)
   resize(kClientWidth, kClientHeight);
   // The surface covers the whole client area, so Qt need not clear it first.
   setAttribute(Qt::WA_OpaquePaintEvent);
-  setFont(MakeFont(kWindowFont, 8));
+  setFont(MakeFont(platform::kWindowFontName, 8));
   QPalette purple = palette();
   for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
     purple.setColor(role, ResolveColor(platform::clPurple));
@@ -154,126 +157,140 @@ void Tfrm::SetAuthorWindow(Tfrm2* frm2) {
   frm2_ = frm2;
 }
 
+namespace {
+
+QWidget* MakeControl(const ControlSpec& spec, QWidget* parent) {
+  const QString caption = Text(spec.caption);
+  switch (spec.kind) {
+    case ControlKind::Label: {
+      auto* label = new QLabel(caption, parent);
+      label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      return label;
+    }
+    case ControlKind::LineEdit:
+      return new QLineEdit(parent);
+    case ControlKind::CheckBox:
+      return new QCheckBox(caption, parent);
+    case ControlKind::PushButton:
+      return new QPushButton(caption, parent);
+    case ControlKind::WrappingButton:
+      return new WrappingButton(caption, parent);
+    case ControlKind::GroupBox:
+      return new QGroupBox(caption, parent);
+    case ControlKind::RadioButton:
+      return new QRadioButton(caption, parent);
+    case ControlKind::ToolButton: {
+      auto* button = new QToolButton(parent);
+      button->setText(caption);
+      button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+      return button;
+    }
+  }
+  return nullptr;
+}
+
+void SetButtonTextColour(QWidget* widget, platform::TColor colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::ButtonText, ResolveColor(colour));
+  widget->setPalette(palette);
+}
+
+}  // namespace
+
 void Tfrm::CreateControls() {
-  const field::Controls defaults = field::DefaultControls();
-  auto place = [this](QWidget* widget, const char* name, int left, int top, int width, int height) {
-    widget->setObjectName(name);
-    widget->setGeometry(left, top, width, height);
+  const ControlFont window_font;
+  std::vector<std::pair<int, QWidget*>> tab_order;
+  for (const ControlSpec& spec : kWindowControls) {
+    QWidget* widget = MakeControl(spec, this);
+    widget->setObjectName(spec.name);
+    widget->setGeometry(spec.left, spec.top, spec.width, spec.height);
     // Opaque controls spare the window a repaint (and a redraw) under them.
     widget->setAutoFillBackground(true);
-  };
-  auto label = [&](const char* name, int left, int top, int width, int height, const char* text) {
-    auto* widget = new QLabel(Text(text), this);
-    place(widget, name, left, top, width, height);
-    widget->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return widget;
-  };
-  auto line_edit = [&](const char* name, int left, int top, int width, int height,
-                       const std::string& text) {
-    auto* widget = new QLineEdit(QString::fromStdString(text), this);
-    place(widget, name, left, top, width, height);
-    return widget;
-  };
-  auto check_box = [&](const char* name, int left, int top, int width, int height, const char* text,
-                       bool checked) {
-    auto* widget = new QCheckBox(Text(text), this);
-    place(widget, name, left, top, width, height);
-    widget->setChecked(checked);
-    return widget;
-  };
+    const ControlFont& f = spec.font;
+    if (f.points != window_font.points || f.bold || f.italic) {
+      widget->setFont(MakeFont(platform::kWindowFontName, f.points, f.bold, f.italic));
+    }
+    if (spec.tab_order > 0) tab_order.emplace_back(spec.tab_order, widget);
+  }
+  std::sort(tab_order.begin(), tab_order.end());
+  for (std::size_t i = 1; i < tab_order.size(); ++i) {
+    setTabOrder(tab_order[i - 1].second, tab_order[i].second);
+  }
 
-  Label1 = label("Label1", 8, 8, 77, 13, "потенциал  fa =");
-  fa1 = line_edit("fa1", 88, 0, 41, 21, defaults.fa1);
-  Label2 = label("Label2", 136, 8, 57, 13, "точност e =");
-  e1 = line_edit("e1", 200, 0, 49, 21, defaults.e1);
-  Label4 = label("Label4", 264, 0, 66, 13, "кол-во линий");
-  ed = line_edit("ed", 336, 0, 41, 21, defaults.ed);
-  cc = check_box("cc", 272, 16, 113, 17, "эквипотен линии", defaults.cc);
-  cc1 = check_box("cc1", 272, 72, 73, 25, "значения", defaults.cc1);
-  ccm = check_box("ccm", 272, 32, 105, 25, "миллиметровка", defaults.ccm);
+  auto find = [this](auto*& member, const char* name) {
+    member =
+        findChild<std::remove_reference_t<decltype(*member)>*>(name, Qt::FindDirectChildrenOnly);
+  };
+  find(Label1, "Label1");
+  find(fa1, "fa1");
+  find(Label2, "Label2");
+  find(e1, "e1");
+  find(Label4, "Label4");
+  find(ed, "ed");
+  find(cc, "cc");
+  find(cc1, "cc1");
+  find(ccm, "ccm");
+  find(Button3, "Button3");
+  find(cct, "cct");
+  find(ccs, "ccs");
+  find(RadioGroup1, "RadioGroup1");
+  find(rb1, "rb1");
+  find(rb2, "rb2");
+  find(ccn, "ccn");
+  find(Button2, "Button2");
+  find(Button1, "Button1");
+  find(q1, "q1");
+  find(Label3, "Label3");
+  find(Button4, "Button4");
 
-  Button3 = new WrappingButton(Text("печать значений в файл"), this);
-  place(Button3, "Button3", 8, 56, 81, 41);
-  Button3->setFont(MakeFont(kWindowFont, 8, false, true));
-
-  cct = check_box("cct", 272, 56, 65, 17, "№ точек", defaults.cct);
-  ccs = check_box("ccs", 464, 48, 177, 25, "прибл. силовые линии", defaults.ccs);
-
-  RadioGroup1 = new QGroupBox(Text("Кривизна линий"), this);
-  place(RadioGroup1, "RadioGroup1", 128, 24, 105, 73);
-  RadioGroup1->setFocusPolicy(Qt::NoFocus);
-  // The two buttons lie on the window over the frame, so they exclude each other as siblings.
-  rb1 = new QRadioButton(Text("прямые  "), this);
-  place(rb1, "rb1", 136, 40, 89, 17);
-  rb1->setAutoFillBackground(false);  // over the frame's own fill, which is opaque
+  const field::Controls defaults = field::DefaultControls();
+  fa1->setText(QString::fromStdString(defaults.fa1));
+  e1->setText(QString::fromStdString(defaults.e1));
+  ed->setText(QString::fromStdString(defaults.ed));
+  cc->setChecked(defaults.cc);
+  cc1->setChecked(defaults.cc1);
+  ccm->setChecked(defaults.ccm);
+  cct->setChecked(defaults.cct);
+  ccs->setChecked(defaults.ccs);
+  ccn->setChecked(defaults.ccn);
   rb1->setChecked(defaults.rb1);
-  rb2 = new QRadioButton(Text("сглажена"), this);
-  place(rb2, "rb2", 136, 64, 81, 17);
-  rb2->setAutoFillBackground(false);
   rb2->setChecked(!defaults.rb1);
 
-  ccn = check_box("ccn", 464, 64, 161, 25, "направляющие сил. линий", defaults.ccn);
+  RadioGroup1->setFocusPolicy(Qt::NoFocus);
+  // The two buttons lie on the window over the frame, so they exclude each other as siblings;
+  // they stand on the frame's own fill, which is opaque.
+  rb1->setAutoFillBackground(false);
+  rb2->setAutoFillBackground(false);
 
-  Button2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogNoButton), Text("&Новый"), this);
-  place(Button2, "Button2", 8, 24, 81, 25);
-  Button1 =
-      new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton), Text("&и   АВТОР"), this);
-  place(Button1, "Button1", 544, 0, 89, 33);
+  Button2->setIcon(style()->standardIcon(QStyle::SP_DialogNoButton));
+  Button1->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
   Button1->setCursor(Qt::WhatsThisCursor);
 
-  q1 = new QToolButton(this);
-  place(q1, "q1", 392, 8, 137, 33);
-  q1->setText(Text("СТАРТ !"));
   q1->setIcon(StartPicture());
   q1->setIconSize(QSize(34, 26));
-  q1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  q1->setFont(MakeFont(kWindowFont, 14, true));
   q1->setFocusPolicy(Qt::NoFocus);
-  QPalette aqua = q1->palette();
-  aqua.setColor(QPalette::ButtonText, ResolveColor(platform::clAqua));
-  q1->setPalette(aqua);
+  SetButtonTextColour(q1, platform::clAqua);
 
-  Label3 = label("Label3", 8, 416, 541, 13,
-                 "правая кнопка - посмотреть потенциал         левая - начертить "
-                 "\"аппендикс\"         левая+Ctrl = стереть         ");
-
-  Button4 = new QToolButton(this);
-  place(Button4, "Button4", 552, 408, 65, 25);
-  Button4->setText(Text("цвета!"));
   Button4->setIcon(ColoursPicture());
   Button4->setIconSize(QSize(13, 15));
-  Button4->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  Button4->setFont(MakeFont(kWindowFont, 8, true));
   Button4->setFocusPolicy(Qt::NoFocus);
   Button4->setCursor(Qt::BusyCursor);
-  QPalette lime = Button4->palette();
-  lime.setColor(QPalette::ButtonText, ResolveColor(platform::clLime));
-  Button4->setPalette(lime);
-
-  QWidget* const tab_order[] = {fa1, e1,  ed,  cc,  cc1, ccm,     Button3,
-                                cct, ccs, rb1, rb2, ccn, Button2, Button1};
-  for (std::size_t i = 1; i < std::size(tab_order); ++i) {
-    setTabOrder(tab_order[i - 1], tab_order[i]);
-  }
+  SetButtonTextColour(Button4, platform::clLime);
 }
 
 void Tfrm::ConnectHandlers() {
   connect(fa1, &QLineEdit::textChanged, this, [this] { fa1Change(); });
   connect(e1, &QLineEdit::textChanged, this, [this] { InputChanged(); });
   connect(ed, &QLineEdit::textChanged, this, [this] { InputChanged(); });
-  connect(cct, &QCheckBox::clicked, this, [this] { cctClick(); });
-  connect(cc, &QCheckBox::clicked, this, [this] { ccClick(); });
-  connect(cc1, &QCheckBox::clicked, this, [this] { cc1Click(); });
-  connect(ccm, &QCheckBox::clicked, this, [this] { ccmClick(); });
-  connect(ccs, &QCheckBox::clicked, this, [this] { ccsClick(); });
-  connect(ccn, &QCheckBox::clicked, this, [this] { ccnClick(); });
+  for (QCheckBox* box : {cct, cc, cc1, ccm, ccs, ccn}) {
+    connect(box, &QCheckBox::clicked, this, [this] { SwitchClick(); });
+  }
   // Only the button that becomes the chosen one reacts; a click on the chosen one changes nothing.
-  connect(rb1, &QRadioButton::toggled, this, [this](bool on) {
-    if (on) rb1Click();
-  });
-  connect(rb2, &QRadioButton::toggled, this, [this](bool on) {
-    if (on) rb2Click();
-  });
+  for (QRadioButton* button : {rb1, rb2}) {
+    connect(button, &QRadioButton::toggled, this, [this](bool on) {
+      if (on) SwitchClick();
+    });
+  }
   connect(q1, &QToolButton::clicked, this, [this] { q1Click(); });
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
@@ -311,10 +328,10 @@ void Tfrm::Guard(const std::function<void()>& body) {
 void Tfrm::Redraw() {
   ++redraw_count_;
   try {
-    picture::q1Click(state_, GatherControls(), canvas_);
+    picture::Redraw(state_, colours_, GatherControls(), canvas_);
   } catch (...) {
     // What was drawn before the failure stays on the screen; paints need not report it again.
-    redraw_failure_reported_ = true;
+    paint_.ControlRedrawFailed();
     ShowSurface();
     throw;
   }
@@ -324,15 +341,14 @@ void Tfrm::Redraw() {
 void Tfrm::ShowSurface() {
   canvas_.Flush();
   if (!isVisible()) return;
-  show_only_ = true;
+  const PaintProtocol::ShowingSurface showing(paint_);
   repaint();
-  show_only_ = false;
 }
 
 void Tfrm::FormCreate() {
   Guard([this] {
     field::ResetFixedNodes(state_, fa1->text().toStdString());
-    picture::SetStartColors(state_);
+    picture::SetStartColors(colours_);
   });
 }
 
@@ -343,12 +359,11 @@ void Tfrm::FormPaint(const QRegion& region) {
   canvas_.Fill(region, platform::clBtnFace);
   ++redraw_count_;
   try {
-    picture::q1Click(state_, GatherControls(), canvas_);
+    picture::Redraw(state_, colours_, GatherControls(), canvas_);
   } catch (const std::exception& error) {
-    // Reported once until an input changes, and never from inside the paint: the box could
-    // cover the board and so ask for the next failing paint.
-    if (!redraw_failure_reported_) {
-      redraw_failure_reported_ = true;
+    // Never reported from inside the paint: the box could cover the board and so ask for the
+    // next failing paint.
+    if (paint_.PaintRedrawFailed()) {
       const std::string message = error.what();
       QMetaObject::invokeMethod(
           this, [this, message] { dialogs_->ShowError(message); }, Qt::QueuedConnection);
@@ -359,7 +374,7 @@ void Tfrm::FormPaint(const QRegion& region) {
 }
 
 void Tfrm::paintEvent(QPaintEvent* event) {
-  if (!show_only_) FormPaint(event->region());
+  if (paint_.PaintRunsRedraw()) FormPaint(event->region());
   QPainter painter(this);
   // The picture is drawn at 96 dpi; on a denser screen each of its pixels becomes a crisp block.
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -376,41 +391,9 @@ void Tfrm::q1Click() {
 }
 
 // Every check box and radio button: a changed input, then the redraw.
-void Tfrm::SwitchClicked() {
+void Tfrm::SwitchClick() {
   InputChanged();
   Guard([this] { Redraw(); });
-}
-
-void Tfrm::cctClick() {
-  SwitchClicked();
-}
-
-void Tfrm::ccClick() {
-  SwitchClicked();
-}
-
-void Tfrm::cc1Click() {
-  SwitchClicked();
-}
-
-void Tfrm::ccmClick() {
-  SwitchClicked();
-}
-
-void Tfrm::ccsClick() {
-  SwitchClicked();
-}
-
-void Tfrm::ccnClick() {
-  SwitchClicked();
-}
-
-void Tfrm::rb1Click() {
-  SwitchClicked();
-}
-
-void Tfrm::rb2Click() {
-  SwitchClicked();
 }
 
 void Tfrm::Button1Click() {
@@ -426,11 +409,11 @@ void Tfrm::Button2Click() {
 }
 
 void Tfrm::Button3Click() {
-  Guard([this] { report::Button3Click(state_, *dialogs_); });
+  Guard([this] { report::PrintValuesToFile(state_, *dialogs_); });
 }
 
 void Tfrm::Button4Click() {
-  Guard([this] { picture::Button4Click(state_, *dialogs_); });
+  Guard([this] { picture::ChooseColours(colours_, *dialogs_); });
   InputChanged();
 }
 
@@ -449,17 +432,19 @@ void Tfrm::fa1Change() {
 }
 
 void Tfrm::mousePressEvent(QMouseEvent* event) {
-  if (!IsBoardButton(event->button())) return;
-  const QPoint at = event->position().toPoint();
-  Guard([&] {
-    edit::FormMouseDown(state_, ToMouseButton(event->button()),
-                        ToShiftState(event->modifiers(), event->buttons()), at.x(), at.y());
-  });
+  if (IsBoardButton(event->button())) FormMouseDown(event);
 }
 
 void Tfrm::mouseReleaseEvent(QMouseEvent* event) {
-  if (!IsBoardButton(event->button())) return;
-  FormMouseUp(event);
+  if (IsBoardButton(event->button())) FormMouseUp(event);
+}
+
+void Tfrm::FormMouseDown(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  Guard([&] {
+    edit::MousePress(stroke_, ToMouseButton(event->button()),
+                     ToShiftState(event->modifiers(), event->buttons()), at.x(), at.y());
+  });
 }
 
 void Tfrm::FormMouseUp(QMouseEvent* event) {
@@ -467,12 +452,12 @@ void Tfrm::FormMouseUp(QMouseEvent* event) {
   const edit::MouseButton button = ToMouseButton(event->button());
   const edit::ShiftState shift = ToShiftState(event->modifiers(), event->buttons());
   Guard([&] {
-    const edit::EditResult result =
-        edit::FormMouseUp(state_, GatherControls(), *dialogs_, button, shift, at.x(), at.y());
+    const edit::EditResult result = edit::MouseRelease(state_, stroke_, GatherControls(), *dialogs_,
+                                                       button, shift, at.x(), at.y());
     if (result != edit::EditResult::Redraw) return;
     InputChanged();
     // The changed electrodes show while the field is solved again.
-    picture::DrawBoard(state_, canvas_);
+    picture::DrawBoard(state_, colours_, canvas_);
     ShowSurface();
     Redraw();
   });

@@ -9,9 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "app/paint_protocol.h"
 #include "app/qt_canvas.h"
+#include "edit/mouse.h"
 #include "field/controls.h"
 #include "field/state.h"
+#include "picture/colours.h"
 #include "platform/dialogs.h"
 
 class QCheckBox;
@@ -38,29 +41,27 @@ class Tfrm : public QWidget {
   void SetAuthorWindow(Tfrm2* frm2);
 
   field::State& State() { return state_; }
+  picture::Colours& Colours() { return colours_; }
+  edit::Stroke& Stroke() { return stroke_; }
   QtCanvas& Surface() { return canvas_; }
   platform::Dialogs& Dialogs() { return *dialogs_; }
   field::Controls GatherControls() const;
   // How many redraws have run (from controls and from paints alike).
   int RedrawCount() const { return redraw_count_; }
 
-  // The handlers.
+  // The handlers, each a thin call into the core. Every check box and radio button shares one:
+  // SwitchClick.
   void FormCreate();
   void FormPaint(const QRegion& region);
   void q1Click();
-  void cctClick();
-  void ccClick();
-  void cc1Click();
-  void ccmClick();
-  void ccsClick();
-  void ccnClick();
-  void rb1Click();
-  void rb2Click();
+  void SwitchClick();
   void Button1Click();
   void Button2Click();
   void Button3Click();
   void Button4Click();
   void fa1Change();
+  void FormMouseDown(QMouseEvent* event);
+  void FormMouseUp(QMouseEvent* event);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -76,18 +77,17 @@ class Tfrm : public QWidget {
   // A redraw started by a control: drawn into the surface and shown at once.
   void Redraw();
   void ShowSurface();
-  void SwitchClicked();
   // An input changed: the next failing redraw from a paint is worth a report again.
-  void InputChanged() { redraw_failure_reported_ = false; }
-  void FormMouseUp(QMouseEvent* event);
+  void InputChanged() { paint_.InputChanged(); }
 
   field::State state_;
+  picture::Colours colours_;
+  edit::Stroke stroke_;
   QtCanvas canvas_;
   std::unique_ptr<platform::Dialogs> own_dialogs_;
   platform::Dialogs* dialogs_ = nullptr;
   QPointer<Tfrm2> frm2_;
-  bool show_only_ = false;
-  bool redraw_failure_reported_ = false;
+  PaintProtocol paint_;
   int redraw_count_ = 0;
 
   QLabel* Label1 = nullptr;

@@ -1,6 +1,7 @@
 #include "edit/mouse.h"
 
 #include "field/domain.h"
+#include "field/geometry.h"
 #include "field/solver.h"
 #include "platform/numbers.h"
 
@@ -10,11 +11,8 @@ namespace {
 
 using platform::Extended;
 
-// The two bars of the cross that can be edited; every bound is exclusive.
 bool InBands(int x, int y) {
-  const bool vertical = 195 < x && x < 475 && 95 < y && y < 375;
-  const bool horizontal = 25 < x && x < 605 && 195 < y && y < 275;
-  return vertical || horizontal;
+  return field::kVerticalEditBand.Contains(x, y) || field::kHorizontalEditBand.Contains(x, y);
 }
 
 // A node of the grid: rows 1..10, columns 1..20. The left end of the horizontal band rounds to
@@ -47,18 +45,18 @@ void PointQuery(field::State& state, const field::Controls& controls, platform::
 
 }  // namespace
 
-void FormMouseDown(field::State& state, MouseButton, ShiftState, int x, int y) {
+void MousePress(Stroke& stroke, MouseButton, ShiftState, int x, int y) {
   if (!InBands(x, y)) return;
   const int r = field::PixelToRow(y);
   const int c = field::PixelToCol(x);
   if (!IsNode(r, c)) return;  // keep the start node of the last accepted press
-  state.DownRow = static_cast<std::uint8_t>(r);
-  state.DownCol = static_cast<std::uint8_t>(c);
+  stroke.DownRow = static_cast<std::uint8_t>(r);
+  stroke.DownCol = static_cast<std::uint8_t>(c);
 }
 
-EditResult FormMouseUp(field::State& state, const field::Controls& controls,
-                       platform::Dialogs& dialogs, MouseButton button, ShiftState shift, int x,
-                       int y) {
+EditResult MouseRelease(field::State& state, const Stroke& stroke, const field::Controls& controls,
+                        platform::Dialogs& dialogs, MouseButton button, ShiftState shift, int x,
+                        int y) {
   if (button == MouseButton::Right) {
     PointQuery(state, controls, dialogs, x, y);
     return EditResult::Nothing;
@@ -66,8 +64,8 @@ EditResult FormMouseUp(field::State& state, const field::Controls& controls,
   if (!InBands(x, y)) return EditResult::Nothing;
   const int r = field::PixelToRow(y);
   const int c = field::PixelToCol(x);
-  const int r0 = state.DownRow;
-  const int c0 = state.DownCol;
+  const int r0 = stroke.DownRow;
+  const int c0 = stroke.DownCol;
   // No accepted press yet (row 0, column 0), or an end in column 0: nothing to edit.
   if (!IsNode(r, c) || !IsNode(r0, c0)) return EditResult::Nothing;
 

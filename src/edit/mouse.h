@@ -1,5 +1,7 @@
 #pragma once
 // Board editing with the mouse and the point query.
+#include <cstdint>
+
 #include "field/controls.h"
 #include "field/state.h"
 #include "platform/dialogs.h"
@@ -18,15 +20,23 @@ struct ShiftState {
   bool middle = false;
 };
 
-// Records the start node of a stroke when the press lies on the board.
-void FormMouseDown(field::State& state, MouseButton button, ShiftState shift, int x, int y);
+// The start node of a stroke: row 0, column 0 (no node) until the first accepted press. A byte
+// each is enough: a press only ever stores a node of the grid, rows 1..10 and columns 1..20.
+struct Stroke {
+  std::uint8_t DownRow = 0;
+  std::uint8_t DownCol = 0;
+};
+
+// A press of any button: records the start node of a stroke when it lies on the board.
+void MousePress(Stroke& stroke, MouseButton button, ShiftState shift, int x, int y);
 
 enum class EditResult { Nothing, Redraw };
 
-// Right button: the point query (solves, then shows the potential of the nearest node).
-// Any other button: the edit. Redraw means the caller draws the board and then runs q1Click.
-EditResult FormMouseUp(field::State& state, const field::Controls& controls,
-                       platform::Dialogs& dialogs, MouseButton button, ShiftState shift, int x,
-                       int y);
+// A release. Right button: the point query (solves, then shows the potential of the nearest
+// node). Any other button: the end of a stroke, which edits the fixed nodes. Redraw means the
+// caller draws the board and then runs the redraw.
+EditResult MouseRelease(field::State& state, const Stroke& stroke, const field::Controls& controls,
+                        platform::Dialogs& dialogs, MouseButton button, ShiftState shift, int x,
+                        int y);
 
 }  // namespace fieldlab::edit

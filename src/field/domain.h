@@ -1,9 +1,10 @@
 #pragma once
-// The cross-shaped domain: node classes, the numbering of the measuring points, the mapping
-// between nodes and window pixels, and the reset of the fixed nodes.
+// The cross-shaped domain: node classes, the numbering of the measuring points and the reset of
+// the fixed nodes. Where it lies in the window: field/geometry.h.
 #include <optional>
 #include <string>
 
+#include "field/geometry.h"
 #include "field/state.h"
 
 namespace fieldlab::field {
@@ -16,13 +17,6 @@ constexpr bool IsInterior(int row, int col) {
 
 // The lab numbering; columns 0 and 20 (and any other outside 1..19) have none.
 std::optional<int> PointNumber(int row, int col);
-
-constexpr int NodeX(int col) { return 20 + 30 * col; }
-constexpr int NodeY(int row) { return 400 - 30 * row; }
-
-// Nearest node of a pixel (halves to the even one); not clamped to the grid.
-int PixelToCol(int x);
-int PixelToRow(int y);
 
 // Frees every node, then fixes the lower bus at 0 and the upper bus at the value of fa1, which
 // is converted again for every write. A failing conversion leaves what was done so far.

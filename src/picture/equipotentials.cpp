@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "field/domain.h"
+#include "field/geometry.h"
 #include "platform/errors.h"
 #include "platform/extended.h"
 #include "platform/numbers.h"
@@ -85,19 +85,25 @@ void ScanSideEdges(const field::Grid& p, int row, int col, float level, ContourT
   }
 }
 
-void DrawLine(const field::State& state, int n, int k, bool straight, platform::Canvas& canvas) {
+void DrawLine(const field::State& state, const Colours& colours, int n, int k, bool straight,
+              platform::Canvas& canvas) {
   const field::Grid& p = state.Potential;
+  // Each line starts at the open end of the left arm, where the field runs evenly from the arm's
+  // lower wall (row 4, potential 0) to its upper wall (row 7, Fa): level k of n lies at row
+  // 4 + 3k/(n + 1) there.
   const int y0 = 400 - static_cast<int>(Trunc((3.0L / (n + 1) * k + 4.0L) * 30.0L));
-  canvas.MoveTo(50, y0);
+  const int x0 = field::NodeX(field::kArmLeftCol);
+  canvas.MoveTo(x0, y0);
   const Extended level_exact = static_cast<Extended>(state.Fa) / (n + 1) * k;
   const float level = ToSingle(level_exact);
   ContourTrace trace;
-  trace.p1 = {50, y0};
+  trace.p1 = {x0, y0};
 
   for (int col = 1; col <= 20; ++col) {
-    const bool centre_column = col >= 6 && col <= 14;
+    const bool centre_column = field::InBarCellColumns(col);
     for (int row = 1; row <= 9; ++row) {
-      if (!centre_column && (row < 4 || row > 6)) continue;
+      // The vertical edges of the cross: every row of the bar's columns, the arm rows elsewhere.
+      if (!centre_column && !field::InArmCellRows(row)) continue;
       const float a = p[row][col];
       const float b = p[row + 1][col];
       if (!CrossesLevel(a, b, level)) continue;
@@ -112,22 +118,22 @@ void DrawLine(const field::State& state, int n, int k, bool straight, platform::
     }
   }
 
-  canvas.SetFontColor(state.GridTextColor);
+  canvas.SetFontColor(colours.GridTextColor);
   const platform::Point at = canvas.PenPos();
   canvas.TextOut(at.x, at.y, "f=" + platform::FloatToStr(level_exact) + "  ");
 }
 
 }  // namespace
 
-void DrawEquipotentialLines(const field::State& state, const field::Controls& controls,
-                            platform::Canvas& canvas) {
+void DrawEquipotentialLines(const field::State& state, const Colours& colours,
+                            const field::Controls& controls, platform::Canvas& canvas) {
   const int n = platform::StrToInt(controls.ed);
   if (n <= 0) return;
   if (n > kMaxEquipotentialLines) {
     throw platform::Error("Число эквипотенциальных линий не может быть больше " +
                           platform::IntToStr(kMaxEquipotentialLines));
   }
-  for (int k = 1; k <= n; ++k) DrawLine(state, n, k, controls.rb1, canvas);
+  for (int k = 1; k <= n; ++k) DrawLine(state, colours, n, k, controls.rb1, canvas);
 }
 
 }  // namespace fieldlab::picture

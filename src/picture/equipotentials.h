@@ -1,6 +1,7 @@
 #pragma once
 #include "field/controls.h"
 #include "field/state.h"
+#include "picture/colours.h"
 #include "platform/canvas.h"
 
 namespace fieldlab::picture {
@@ -13,8 +14,8 @@ inline constexpr int kMaxEquipotentialLines = 1000;
 bool CrossesLevel(float a, float b, float level);
 
 // The equipotential lines: as many as ed says, straight (rb1) or smoothed, each labelled.
-void DrawEquipotentialLines(const field::State& state, const field::Controls& controls,
-                            platform::Canvas& canvas);
+void DrawEquipotentialLines(const field::State& state, const Colours& colours,
+                            const field::Controls& controls, platform::Canvas& canvas);
 
 // The trace of one line: a buffer of up to three points (p1 is where the last piece ended) and
 // the slope carried with p1, in screen pixels (y downward).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "field/geometry.h"
 #include "platform/extended.h"
 
 namespace fieldlab::picture {
@@ -25,10 +26,10 @@ int ToPixel(std::int64_t v) {
 // Trunc raises FloatError once a position leaves the 64-bit range, before the segment to it is
 // drawn, so the line ends at its last point that could be drawn.
 int PixelX(float x) {
-  return ToPixel(Trunc(30 * Extended{x})) + 20;
+  return ToPixel(Trunc(field::kStep * Extended{x})) + field::kOriginX;
 }
 int PixelY(double y) {
-  return 400 - ToPixel(Trunc(30 * Extended{y}));
+  return field::kOriginY - ToPixel(Trunc(field::kStep * Extended{y}));
 }
 
 }  // namespace
@@ -37,11 +38,11 @@ float Interpolate(float a, float b, float u) {
   return ToSingle(Extended{a} + (Extended{b} - a) * u);
 }
 
-void DrawForceLines(const field::State& state, platform::Canvas& canvas) {
+void DrawForceLines(const field::State& state, const Colours& colours, platform::Canvas& canvas) {
   const field::Grid& p = state.Potential;
   for (int col = 7; col <= 14; ++col) {
     for (int row = 1; row <= 9; ++row) {
-      canvas.SetPenColor(state.GuideColor);
+      canvas.SetPenColor(colours.GuideColor);
       int steps = 0;
       float x = static_cast<float>(col);
       double y = row;
@@ -51,7 +52,8 @@ void DrawForceLines(const field::State& state, platform::Canvas& canvas) {
       for (;;) {
         const std::int64_t i = Trunc(x);
         const std::int64_t j = Trunc(y);
-        if (!(j >= 1 && j <= 9 && i >= 6 && i <= 14)) break;
+        // Out of the vertical bar's cells.
+        if (!(field::InBarCellRows(j) && field::InBarCellColumns(i))) break;
         const float s = ToSingle(Extended{x} - i);
         const float t = ToSingle(Extended{y} - j);
         const float r1 = Interpolate(p[j][i + 1], p[j + 1][i + 1], t);
@@ -65,6 +67,8 @@ void DrawForceLines(const field::State& state, platform::Canvas& canvas) {
         ++steps;
         canvas.LineTo(PixelX(x), PixelY(y));
         if (steps > ForceLineStepLimit) {
+          // A line that never leaves the bar (it circles or stalls) is ended by moving it to a
+          // cell outside the bar, so that the test at the top of the loop stops it.
           x = 10;
           y = 10;
         }

@@ -1,6 +1,6 @@
 #include "picture/graph_paper.h"
 
-#include "field/domain.h"
+#include "field/geometry.h"
 #include "picture/equipotentials.h"
 #include "platform/extended.h"
 #include "platform/numbers.h"
@@ -20,16 +20,19 @@ int Offset(float a, float b, float level) {
 
 }  // namespace
 
-void DrawGraphPaperOffsets(const field::State& state, platform::Canvas& canvas) {
+void DrawGraphPaperOffsets(const field::State& state, const Colours& colours,
+                           platform::Canvas& canvas) {
   const field::Grid& p = state.Potential;
   // The labels keep the font name and colour that the earlier steps left.
   canvas.SetFontSize(7);
   for (int k = 1; k <= 5; ++k) {
     const float level = platform::ToSingle(static_cast<Extended>(state.Fa) / 6.0L * k);
-    canvas.SetPenColor(state.LevelColors[k - 1]);
+    canvas.SetPenColor(colours.LevelColors[k - 1]);
     for (int row = 1; row <= 9; ++row) {
       for (int col = 1; col <= 19; ++col) {
-        if ((row < 4 || row > 6) && (col < 6 || col > 14)) continue;
+        // The edges up and to the right of a node, where the cell above or beside it lies in
+        // the cross.
+        if (!field::InArmCellRows(row) && !field::InBarCellColumns(col)) continue;
         const int x = field::NodeX(col);
         const int y = field::NodeY(row);
         const float a = p[row][col];

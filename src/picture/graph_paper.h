@@ -1,10 +1,12 @@
 #pragma once
 #include "field/state.h"
+#include "picture/colours.h"
 #include "platform/canvas.h"
 
 namespace fieldlab::picture {
 
 // Dots and millimetre offsets where the five levels Fa*k/6 cross the grid edges.
-void DrawGraphPaperOffsets(const field::State& state, platform::Canvas& canvas);
+void DrawGraphPaperOffsets(const field::State& state, const Colours& colours,
+                           platform::Canvas& canvas);
 
 }  // namespace fieldlab::picture

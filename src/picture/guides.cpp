@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "field/domain.h"
+#include "field/geometry.h"
 #include "platform/extended.h"
 
 namespace fieldlab::picture {
@@ -20,12 +20,12 @@ constexpr float kVertical = 1.5707964f;
 
 }  // namespace
 
-void DrawFieldGuides(const field::State& state, platform::Canvas& canvas) {
+void DrawFieldGuides(const field::State& state, const Colours& colours, platform::Canvas& canvas) {
   const field::Grid& p = state.Potential;
-  canvas.SetPenColor(state.GuideColor);
+  canvas.SetPenColor(colours.GuideColor);
   for (int r = 1; r <= 10; ++r) {
     for (int c = 2; c <= 19; ++c) {
-      if (!((r >= 4 && r <= 7) || (c >= 6 && c <= 15))) continue;
+      if (!field::InArmRows(r) && !field::InBarColumns(c)) continue;  // outside the cross
       const Extended here = p[r][c];
       const float cx =
           ToSingle(((Extended{p[r][c - 1]} - here) / 30 + (here - p[r][c + 1]) / 30) / 2);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "field/domain.h"
+#include "field/geometry.h"
 #include "platform/extended.h"
 #include "platform/numbers.h"
 
@@ -23,20 +24,21 @@ platform::TColor ValueColor(float v, double fa) {
 }
 }  // namespace
 
-void DrawPointNumbers(const field::State&, platform::Canvas& canvas) {
-  canvas.SetFontName("Arial");
+void DrawPointNumbers(platform::Canvas& canvas) {
+  canvas.SetFontName(platform::kPointNumberFontName);
   canvas.SetFontSize(7);
   canvas.SetFontColor(kPointNumberColor);
   for (int row = 2; row <= 9; ++row) {
     for (int col = 2; col <= 19; ++col) {
       if (!field::IsInterior(row, col)) continue;
-      canvas.TextOut(30 * col + 10, 388 - 30 * row,
+      // Up and to the left of the node.
+      canvas.TextOut(field::NodeX(col) - 10, field::NodeY(row) - 12,
                      platform::IntToStr(*field::PointNumber(row, col)));
     }
   }
   canvas.SetFontSize(8);
   canvas.SetFontColor(platform::clBlack);
-  canvas.SetFontName("MS Sans Serif");
+  canvas.SetFontName(platform::kWindowFontName);
 }
 
 void DrawNodeValues(const field::State& state, const field::Controls& controls,
@@ -46,14 +48,17 @@ void DrawNodeValues(const field::State& state, const field::Controls& controls,
   const Extended accuracy = platform::StrToFloat(controls.e1);
   for (int row = 1; row <= field::kRows; ++row) {
     for (int col = 1; col <= field::kColumns; ++col) {
+      // Inside the walls of either bar, the open ends of the arms included.
       const bool candidate =
-          row == 5 || row == 6 || (col >= 7 && col <= 14 && row >= 2 && row <= 9);
+          field::InsideArmRows(row) ||
+          (field::InsideBarColumns(col) && row > field::kLowerBusRow && row < field::kUpperBusRow);
       if (!candidate || !field::IsFree(state.FixedPotential[row][col])) continue;
       const float v = state.Potential[row][col];
       canvas.SetFontColor(ValueColor(v, state.Fa));
       // The digits are cut, not rounded; FloatToStr writes ASCII only.
       const std::string text = accuracy > Extended(v) ? "0" : platform::FloatToStr(v).substr(0, 5);
-      canvas.TextOut(30 * col + 21, 401 - 30 * row, text);
+      // Just below and right of the node.
+      canvas.TextOut(field::NodeX(col) + 1, field::NodeY(row) + 1, text);
     }
   }
 }

@@ -6,7 +6,7 @@
 namespace fieldlab::picture {
 
 // The numbers of the 84 measuring points.
-void DrawPointNumbers(const field::State& state, platform::Canvas& canvas);
+void DrawPointNumbers(platform::Canvas& canvas);
 
 // The solved potential beside every free interior node and arm end, in a red level.
 void DrawNodeValues(const field::State& state, const field::Controls& controls,

@@ -10,18 +10,19 @@
 
 namespace fieldlab::picture {
 
-void q1Click(field::State& state, const field::Controls& controls, platform::Canvas& canvas) {
+void Redraw(field::State& state, const Colours& colours, const field::Controls& controls,
+            platform::Canvas& canvas) {
   field::SolveField(state, controls);
-  DrawBoard(state, canvas);
-  canvas.SetFontColor(state.GridTextColor);
-  if (controls.cct) DrawPointNumbers(state, canvas);
+  DrawBoard(state, colours, canvas);
+  canvas.SetFontColor(colours.GridTextColor);
+  if (controls.cct) DrawPointNumbers(canvas);
   if (controls.cc1) DrawNodeValues(state, controls, canvas);
-  if (controls.ccn) DrawFieldGuides(state, canvas);
-  if (controls.ccs) DrawForceLines(state, canvas);
-  if (controls.ccm) DrawGraphPaperOffsets(state, canvas);
+  if (controls.ccn) DrawFieldGuides(state, colours, canvas);
+  if (controls.ccs) DrawForceLines(state, colours, canvas);
+  if (controls.ccm) DrawGraphPaperOffsets(state, colours, canvas);
   // Set whether or not the lines are drawn: the next redraw's board starts from this pen.
-  canvas.SetPenColor(state.EquipotentialColor);
-  if (controls.cc) DrawEquipotentialLines(state, controls, canvas);
+  canvas.SetPenColor(colours.EquipotentialColor);
+  if (controls.cc) DrawEquipotentialLines(state, colours, controls, canvas);
 }
 
 }  // namespace fieldlab::picture

@@ -19,8 +19,12 @@ struct PenState {
   friend bool operator==(const PenState&, const PenState&) = default;
 };
 
+// The faces the program names: the window's own, and the one of the point numbers.
+inline constexpr const char* kWindowFontName = "MS Sans Serif";
+inline constexpr const char* kPointNumberFontName = "Arial";
+
 struct FontState {
-  std::string name = "MS Sans Serif";
+  std::string name = kWindowFontName;
   int size = 8;  // points, drawn as at 96 dpi
   TColor color = clWindowText;
   friend bool operator==(const FontState&, const FontState&) = default;

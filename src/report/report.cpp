@@ -180,7 +180,7 @@ void WriteReport(const field::State& state, const std::string& path) {
   file.Close();
 }
 
-void Button3Click(const field::State& state, platform::Dialogs& dialogs) {
+void PrintValuesToFile(const field::State& state, platform::Dialogs& dialogs) {
   WriteReport(state, "potenc.txt");
   dialogs.ShowMessage("СДЕЛАНО!\rИщите потенциалы в файле \"potenc.txt\" !");
 }

@@ -20,6 +20,6 @@ void WriteReport(const field::State& state, const std::string& path);
 
 // Writes "potenc.txt" in the current folder from the last solve, then tells where it is.
 // A failing file operation raises platform::IoError and no completion message is shown.
-void Button3Click(const field::State& state, platform::Dialogs& dialogs);
+void PrintValuesToFile(const field::State& state, platform::Dialogs& dialogs);
 
 }  // namespace fieldlab::report

@@ -26,11 +26,11 @@ using Stroke = std::tuple<int, int, int, int, TColor, int>;
 field::State StartBoard() {
   field::State state;
   field::ResetFixedNodes(state, "18");
-  state.BackgroundColor = kBackground;
-  state.GridTextColor = kGrid;
-  state.FrameColor = kFrame;
   return state;
 }
+
+constexpr Colours kColours{
+    .GridTextColor = kGrid, .FrameColor = kFrame, .BackgroundColor = kBackground};
 
 std::vector<Stroke> Lines(const RecordingCanvas& canvas, bool red) {
   std::vector<Stroke> out;
@@ -44,7 +44,7 @@ std::vector<Stroke> Lines(const RecordingCanvas& canvas, bool red) {
 TEST(DrawBoard, StartBoardIsBandGridAndFrameWithoutRed) {
   const field::State state = StartBoard();
   RecordingCanvas canvas;
-  DrawBoard(state, canvas);
+  DrawBoard(state, kColours, canvas);
 
   ASSERT_FALSE(canvas.ops.empty());
   const Op& band = canvas.ops.front();
@@ -99,7 +99,7 @@ TEST(DrawBoard, ElectrodesGetDotsAndStrokesToEqualNeighbours) {
   fix(5, 15, 0);  // column 15 in the arm rows: centres, with strokes onto the buses
   fix(6, 15, 18);
   RecordingCanvas canvas;
-  DrawBoard(state, canvas);
+  DrawBoard(state, kColours, canvas);
 
   const TColor r = platform::clRed;
   const std::vector<Stroke> expected = {
@@ -120,7 +120,7 @@ TEST(DrawBoard, CentreWithEightEqualNeighboursStrokesAllOfThem) {
     for (int col = 9; col <= 11; ++col) state.FixedPotential[row][col] = 4;
   }
   RecordingCanvas canvas;
-  DrawBoard(state, canvas);
+  DrawBoard(state, kColours, canvas);
 
   const TColor r = platform::clRed;
   std::vector<Stroke> from_centre;

@@ -27,6 +27,7 @@ using testing::RecordingCanvas;
 
 constexpr platform::TColor kLineColor = 0x00FFFF;  // yellow
 constexpr platform::TColor kTextColor = 0x123456;
+constexpr Colours kColours{.GridTextColor = kTextColor};
 
 field::State SolvedDefaults() {
   platform::SetDecimalSeparator(',');
@@ -34,7 +35,6 @@ field::State SolvedDefaults() {
   const field::Controls controls = field::DefaultControls();
   field::ResetFixedNodes(state, controls.fa1);
   field::SolveField(state, controls);
-  state.GridTextColor = kTextColor;
   return state;
 }
 
@@ -86,9 +86,8 @@ TEST(DrawEquipotentialLines, StartHeightsAndLabels) {
     SCOPED_TRACE(c.ed);
     field::State state;  // all potentials 0: no level crosses an edge
     state.Fa = c.fa;
-    state.GridTextColor = kTextColor;
     RecordingCanvas canvas;
-    DrawEquipotentialLines(state, WithLines(c.ed, true), canvas);
+    DrawEquipotentialLines(state, kColours, WithLines(c.ed, true), canvas);
     ASSERT_EQ(canvas.ops.size(), 2 * c.y0.size());
     for (std::size_t k = 0; k < c.y0.size(); ++k) {
       const Op& move = canvas.ops[2 * k];
@@ -109,7 +108,7 @@ TEST(DrawEquipotentialLines, StraightLineThroughOnePointPerColumn) {
   const field::State state = SolvedDefaults();
   RecordingCanvas canvas;
   canvas.SetPenColor(kLineColor);
-  DrawEquipotentialLines(state, WithLines("5", true), canvas);
+  DrawEquipotentialLines(state, kColours, WithLines("5", true), canvas);
 
   // The first line, level 3.
   const std::vector<Point> ends = LineEnds(canvas);
@@ -154,7 +153,7 @@ TEST(DrawEquipotentialLines, SmoothedLineTakesSideScanPoints) {
   p[4][7] = 16.4f;
 
   RecordingCanvas canvas;
-  DrawEquipotentialLines(state, WithLines("1", false), canvas);
+  DrawEquipotentialLines(state, kColours, WithLines("1", false), canvas);
   const std::vector<Point> ends = LineEnds(canvas);
   const std::vector<Point> head = {{50, 235},
                                    {80, 235},
@@ -187,7 +186,7 @@ TEST(DrawEquipotentialLines, SmoothedLineTakesSideScanPoints) {
 
   // The same field in straight mode passes through the column lines only.
   RecordingCanvas straight;
-  DrawEquipotentialLines(state, WithLines("1", true), straight);
+  DrawEquipotentialLines(state, kColours, WithLines("1", true), straight);
   for (const Point& end : LineEnds(straight)) EXPECT_EQ((end.x - 20) % 30, 0) << end.x;
 }
 
@@ -211,7 +210,7 @@ TEST(DrawEquipotentialLines, NoSideScanFromRowNineWhileFalling) {
   }
 
   RecordingCanvas canvas;
-  DrawEquipotentialLines(state, WithLines("1", false), canvas);
+  DrawEquipotentialLines(state, kColours, WithLines("1", false), canvas);
   EXPECT_EQ(LineEnds(canvas),
             (std::vector<Point>{{50, 235}, {80, 235}, {110, 235}, {140, 235}, {170, 235}}));
   const Op label = canvas.OfKind(Op::Kind::TextOut).at(0);
@@ -288,28 +287,29 @@ TEST(DrawEquipotentialLines, CountOfLines) {
   const field::State state = SolvedDefaults();
   for (const char* ed : {"0", "-3"}) {
     RecordingCanvas canvas;
-    DrawEquipotentialLines(state, WithLines(ed, true), canvas);
+    DrawEquipotentialLines(state, kColours, WithLines(ed, true), canvas);
     EXPECT_TRUE(canvas.ops.empty()) << ed;
   }
 
   RecordingCanvas canvas;
   try {
-    DrawEquipotentialLines(state, WithLines("x", true), canvas);
+    DrawEquipotentialLines(state, kColours, WithLines("x", true), canvas);
     FAIL() << "no error";
   } catch (const platform::ConvertError& e) {
     EXPECT_STREQ(e.what(), "'x' is not a valid integer value");
   }
-  EXPECT_THROW(DrawEquipotentialLines(state, WithLines("", true), canvas), platform::ConvertError);
+  EXPECT_THROW(DrawEquipotentialLines(state, kColours, WithLines("", true), canvas),
+               platform::ConvertError);
 
   // A number past the limit is refused before anything is drawn; the limit itself is drawn.
   try {
-    DrawEquipotentialLines(state, WithLines("1001", true), canvas);
+    DrawEquipotentialLines(state, kColours, WithLines("1001", true), canvas);
     FAIL() << "no error";
   } catch (const platform::Error& e) {
     EXPECT_STREQ(e.what(), "Число эквипотенциальных линий не может быть больше 1000");
   }
   EXPECT_TRUE(canvas.ops.empty());
-  DrawEquipotentialLines(state, WithLines("1000", true), canvas);
+  DrawEquipotentialLines(state, kColours, WithLines("1000", true), canvas);
   EXPECT_EQ(canvas.OfKind(Op::Kind::TextOut).size(), 1000u);
 }
 

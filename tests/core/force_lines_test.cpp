@@ -20,6 +20,7 @@ using fieldlab::testing::Op;
 using fieldlab::testing::RecordingCanvas;
 
 constexpr platform::TColor kGuide = 0x00FFFF00;
+constexpr picture::Colours kColours{.GuideColor = kGuide};
 
 struct Line {
   platform::Point seed;
@@ -64,7 +65,6 @@ void ExpectStartsInsideTheBar(const std::vector<Line>& lines) {
 field::State Solved(const char* fa1) {
   platform::SetDecimalSeparator(',');
   field::State state;
-  state.GuideColor = kGuide;
   field::Controls controls;
   controls.fa1 = fa1;
   field::ResetFixedNodes(state, controls.fa1);
@@ -76,7 +76,6 @@ field::State Solved(const char* fa1) {
 // a read outside the bar shows as a huge step or a FloatError.
 field::State Uniform(float per_row, float per_col) {
   field::State state;
-  state.GuideColor = kGuide;
   for (auto& row : state.Potential) row.fill(1e30f);
   for (int r = 1; r <= 10; ++r) {
     for (int c = 6; c <= 15; ++c) state.Potential[r][c] = per_row * (r - 1) + per_col * (c - 6);
@@ -94,7 +93,7 @@ TEST(ForceLines, InterpolateRoundsOnceToSingle) {
 TEST(ForceLines, FirstStepFromTheLowerBusIsStraightUp) {
   const field::State state = Solved("18");
   RecordingCanvas canvas;
-  picture::DrawForceLines(state, canvas);
+  picture::DrawForceLines(state, kColours, canvas);
   const std::vector<Line> lines = Lines(canvas);
   ASSERT_EQ(lines.size(), 72u);
   // Seed (1, 7): dY = 0.74428439 / 30, so Y = 1.0248 and the pixel stays on row 1.
@@ -122,7 +121,7 @@ TEST(ForceLines, UniformFieldGivesStraightLinesUpToTheUpperBus) {
   // 0.1f grid steps per step up: 3 px each, ending on row 10 after (10 - row) * 10 steps.
   const field::State state = Uniform(3, 0);
   RecordingCanvas canvas;
-  picture::DrawForceLines(state, canvas);
+  picture::DrawForceLines(state, kColours, canvas);
   const std::vector<Line> lines = Lines(canvas);
   ASSERT_EQ(lines.size(), 72u);
   const std::vector<platform::Point> seeds = Seeds();
@@ -142,7 +141,7 @@ TEST(ForceLines, UniformFieldGivesStraightLinesUpToTheUpperBus) {
 TEST(ForceLines, SidewaysFieldEndsLinesAtTheArms) {
   const field::State state = Uniform(0, 3);
   RecordingCanvas canvas;
-  picture::DrawForceLines(state, canvas);
+  picture::DrawForceLines(state, kColours, canvas);
   const std::vector<Line> lines = Lines(canvas);
   ASSERT_EQ(lines.size(), 72u);
   ExpectStartsInsideTheBar(lines);
@@ -157,7 +156,7 @@ TEST(ForceLines, SidewaysFieldEndsLinesAtTheArms) {
 TEST(ForceLines, ZeroFieldMakes501StillSteps) {
   const field::State state = Solved("0");
   RecordingCanvas canvas;
-  picture::DrawForceLines(state, canvas);
+  picture::DrawForceLines(state, kColours, canvas);
   const std::vector<Line> lines = Lines(canvas);
   ASSERT_EQ(lines.size(), 72u);
   const std::vector<platform::Point> seeds = Seeds();
@@ -176,7 +175,7 @@ TEST(ForceLines, ZeroFieldMakes501StillSteps) {
 TEST(ForceLines, NegativeBusRunsLinesDown) {
   const field::State state = Solved("-18");
   RecordingCanvas canvas;
-  picture::DrawForceLines(state, canvas);
+  picture::DrawForceLines(state, kColours, canvas);
   const std::vector<Line> lines = Lines(canvas);
   ASSERT_EQ(lines.size(), 72u);
   for (size_t n = 0; n < lines.size(); ++n) {
@@ -201,7 +200,7 @@ TEST(ForceLines, AbsurdPotentialsRaiseBeforeTheUndrawableSegment) {
     state.Potential[2][7] = above;  // the node above the first seed
     RecordingCanvas canvas;
     try {
-      picture::DrawForceLines(state, canvas);
+      picture::DrawForceLines(state, kColours, canvas);
       ADD_FAILURE() << above << ": no error";
     } catch (const platform::FloatError& e) {
       EXPECT_EQ(e.kind(), platform::FloatError::Kind::Invalid) << above;
@@ -218,7 +217,7 @@ TEST(ForceLines, PositionBeyondTheCanvasIsCutOffAtItsEdge) {
   field::State state = Uniform(0, 0);
   state.Potential[2][7] = 1e12f;
   RecordingCanvas canvas;
-  picture::DrawForceLines(state, canvas);
+  picture::DrawForceLines(state, kColours, canvas);
   const std::vector<Line> lines = Lines(canvas);
   ASSERT_EQ(lines.size(), 72u);
   ASSERT_EQ(lines[0].segments.size(), 1u);

@@ -45,10 +45,7 @@ std::vector<Mark> Marks(const RecordingCanvas& canvas) {
   return marks;
 }
 
-field::State WithLevelColors(field::State state) {
-  state.LevelColors = {1, 2, 3, 4, 5};
-  return state;
-}
+constexpr Colours kColours{.LevelColors = {1, 2, 3, 4, 5}};
 
 TEST(DrawGraphPaperOffsets, DefaultsMarkColumnOneAndNeverColumnTwenty) {
   platform::SetDecimalSeparator(',');
@@ -56,11 +53,10 @@ TEST(DrawGraphPaperOffsets, DefaultsMarkColumnOneAndNeverColumnTwenty) {
   const field::Controls controls = field::DefaultControls();
   field::ResetFixedNodes(state, controls.fa1);
   field::SolveField(state, controls);
-  state = WithLevelColors(state);
 
   RecordingCanvas canvas;
   canvas.SetFontColor(kInherited);
-  DrawGraphPaperOffsets(state, canvas);
+  DrawGraphPaperOffsets(state, kColours, canvas);
 
   // Column 1 (x 50) holds 0, 6, 12, 18 in rows 4..7.
   std::vector<Mark> column1;
@@ -120,12 +116,12 @@ TEST(DrawGraphPaperOffsets, OffsetsOnTheEdgesOfOneNode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.node);
-    field::State state = WithLevelColors({});
+    field::State state;
     state.Fa = 18;
     for (auto& row : state.Potential) row.fill(c.flat);
     state.Potential[5][10] = c.node;
     RecordingCanvas canvas;
-    DrawGraphPaperOffsets(state, canvas);
+    DrawGraphPaperOffsets(state, kColours, canvas);
     EXPECT_EQ(Marks(canvas), c.marks);
   }
 }
@@ -133,7 +129,7 @@ TEST(DrawGraphPaperOffsets, OffsetsOnTheEdgesOfOneNode) {
 TEST(DrawGraphPaperOffsets, ZeroBusMarksNothing) {
   field::State state;  // Fa 0, every potential 0
   RecordingCanvas canvas;
-  DrawGraphPaperOffsets(state, canvas);
+  DrawGraphPaperOffsets(state, kColours, canvas);
   EXPECT_TRUE(canvas.ops.empty());
   EXPECT_EQ(canvas.State().font.size, 8);
 }

@@ -17,6 +17,7 @@ using fieldlab::testing::Op;
 using fieldlab::testing::RecordingCanvas;
 
 constexpr platform::TColor kGuide = 0x00FFFF00;  // aqua
+constexpr picture::Colours kColours{.GuideColor = kGuide};
 
 // The tick centred on the node (r, c); fails the test when there is not exactly one.
 Op TickAt(const RecordingCanvas& canvas, int r, int c) {
@@ -46,13 +47,12 @@ TEST(FieldGuides, TickFollowsTheFieldAtANode) {
     // A field of the other sign gives the same tick.
     for (float sign : {1.0f, -1.0f}) {
       field::State state;
-      state.GuideColor = kGuide;
       state.Potential[5][9] = sign * k.left;
       state.Potential[5][11] = sign * k.right;
       state.Potential[4][10] = sign * k.below;
       state.Potential[6][10] = sign * k.above;
       RecordingCanvas canvas;
-      picture::DrawFieldGuides(state, canvas);
+      picture::DrawFieldGuides(state, kColours, canvas);
       const Op tick = TickAt(canvas, 5, 10);
       EXPECT_EQ(tick.x1, 320 - k.dx) << k.name << " sign " << sign;
       EXPECT_EQ(tick.y1, 250 + k.dy) << k.name << " sign " << sign;
@@ -64,9 +64,8 @@ TEST(FieldGuides, TickFollowsTheFieldAtANode) {
 
 TEST(FieldGuides, ZeroFieldGives132VerticalTicksInNodeOrder) {
   field::State state;
-  state.GuideColor = kGuide;
   RecordingCanvas canvas;
-  picture::DrawFieldGuides(state, canvas);
+  picture::DrawFieldGuides(state, kColours, canvas);
 
   std::vector<std::pair<int, int>> nodes;
   for (int r = 1; r <= 10; ++r) {
@@ -99,7 +98,7 @@ TEST(FieldGuides, BusRowTicksAreVerticalAtTheDefaults) {
   field::ResetFixedNodes(state, controls.fa1);
   field::SolveField(state, controls);
   RecordingCanvas canvas;
-  picture::DrawFieldGuides(state, canvas);
+  picture::DrawFieldGuides(state, kColours, canvas);
   EXPECT_EQ(canvas.OfKind(Op::Kind::LineTo).size(), 132u);
   for (int r : {1, 10}) {
     for (int c = 7; c <= 14; ++c) {

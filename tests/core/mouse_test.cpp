@@ -45,6 +45,7 @@ class MouseTest : public ::testing::Test {
   }
 
   field::State state;
+  Stroke stroke;
   field::Controls controls;
   ScriptedDialogs dialogs;
 };
@@ -296,16 +297,16 @@ TEST_F(MouseTest, EditsFixAndFreeExactlyTheNodesOfTheStroke) {
     SetUp();
     // A last accepted press on (5, 5), fixed at 7, for the case that starts off the board.
     state.FixedPotential[5][5] = 7;
-    FormMouseDown(state, MouseButton::Left, {}, X(5), Y(5));
+    MousePress(stroke, MouseButton::Left, {}, X(5), Y(5));
     field::Grid expected = state.FixedPotential;
     for (const Node& n : tc.changed) expected[n.row][n.col] = n.value;
     dialogs = {};
     dialogs.inputs.assign(tc.inputs.begin(), tc.inputs.end());
     dialogs.answers.assign(tc.answers.begin(), tc.answers.end());
 
-    FormMouseDown(state, tc.button, {}, tc.x0, tc.y0);
+    MousePress(stroke, tc.button, {}, tc.x0, tc.y0);
     const EditResult result =
-        FormMouseUp(state, controls, dialogs, tc.button, tc.held, tc.x1, tc.y1);
+        MouseRelease(state, stroke, controls, dialogs, tc.button, tc.held, tc.x1, tc.y1);
 
     EXPECT_EQ(result, tc.result);
     EXPECT_TRUE(SameBits(state.FixedPotential, expected));
@@ -330,8 +331,8 @@ TEST_F(MouseTest, EditsFixAndFreeExactlyTheNodesOfTheStroke) {
 TEST_F(MouseTest, ExtendCopiesTheStartValueBitForBit) {
   const float odd = 1.0f / 3.0f;
   state.FixedPotential[5][3] = odd;
-  FormMouseDown(state, MouseButton::Left, {}, X(3), Y(5));
-  EXPECT_EQ(FormMouseUp(state, controls, dialogs, MouseButton::Left, {}, X(4), Y(5)),
+  MousePress(stroke, MouseButton::Left, {}, X(3), Y(5));
+  EXPECT_EQ(MouseRelease(state, stroke, controls, dialogs, MouseButton::Left, {}, X(4), Y(5)),
             EditResult::Redraw);
   EXPECT_EQ(std::memcmp(&state.FixedPotential[5][4], &odd, sizeof odd), 0);
   EXPECT_EQ(state.FixedPotential[5][3], odd);
@@ -340,9 +341,9 @@ TEST_F(MouseTest, ExtendCopiesTheStartValueBitForBit) {
 TEST_F(MouseTest, AnswerBeyondSingleOverflowsAndStoresNothing) {
   const field::Grid before = state.FixedPotential;
   dialogs.inputs = {"1e39"};
-  FormMouseDown(state, MouseButton::Left, {}, X(3), Y(5));
+  MousePress(stroke, MouseButton::Left, {}, X(3), Y(5));
   try {
-    FormMouseUp(state, controls, dialogs, MouseButton::Left, {}, X(4), Y(5));
+    MouseRelease(state, stroke, controls, dialogs, MouseButton::Left, {}, X(4), Y(5));
     FAIL() << "no error";
   } catch (const platform::FloatError& e) {
     EXPECT_EQ(e.kind(), platform::FloatError::Kind::Overflow);
@@ -351,12 +352,12 @@ TEST_F(MouseTest, AnswerBeyondSingleOverflowsAndStoresNothing) {
 }
 
 TEST_F(MouseTest, ReleaseBeforeAnyAcceptedPressDoesNothing) {
-  state.DownRow = 0;
-  state.DownCol = 0;
+  stroke.DownRow = 0;
+  stroke.DownCol = 0;
   const field::Grid before = state.FixedPotential;
-  FormMouseDown(state, MouseButton::Left, {}, 10, 10);  // off the board: not accepted
+  MousePress(stroke, MouseButton::Left, {}, 10, 10);  // off the board: not accepted
   for (ShiftState held : {ShiftState{}, Ctrl()}) {
-    EXPECT_EQ(FormMouseUp(state, controls, dialogs, MouseButton::Left, held, X(3), Y(5)),
+    EXPECT_EQ(MouseRelease(state, stroke, controls, dialogs, MouseButton::Left, held, X(3), Y(5)),
               EditResult::Nothing);
   }
   EXPECT_TRUE(SameBits(state.FixedPotential, before));
@@ -377,10 +378,10 @@ TEST_F(MouseTest, PressRoundsToTheNearestNodeInsideTheBands) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "x=" << c.x << " y=" << c.y);
-    FormMouseDown(state, MouseButton::Left, {}, X(9), Y(2));
-    FormMouseDown(state, MouseButton::Right, {.alt = true}, c.x, c.y);
-    EXPECT_EQ(state.DownRow, c.row);
-    EXPECT_EQ(state.DownCol, c.col);
+    MousePress(stroke, MouseButton::Left, {}, X(9), Y(2));
+    MousePress(stroke, MouseButton::Right, {.alt = true}, c.x, c.y);
+    EXPECT_EQ(stroke.DownRow, c.row);
+    EXPECT_EQ(stroke.DownCol, c.col);
   }
 }
 
@@ -404,7 +405,7 @@ TEST_F(MouseTest, PointQueryShowsTheSolvedPotentialOfTheNearestNode) {
     field::ResetFixedNodes(state, controls.fa1);  // never solved: the query must solve
     const field::Grid fixed = state.FixedPotential;
     dialogs = {};
-    EXPECT_EQ(FormMouseUp(state, controls, dialogs, MouseButton::Right, {}, c.x, c.y),
+    EXPECT_EQ(MouseRelease(state, stroke, controls, dialogs, MouseButton::Right, {}, c.x, c.y),
               EditResult::Nothing);
     if (c.message) {
       ASSERT_EQ(dialogs.calls.size(), 1u);
@@ -420,7 +421,7 @@ TEST_F(MouseTest, PointQueryShowsTheSolvedPotentialOfTheNearestNode) {
 
 TEST_F(MouseTest, PointQuerySolveErrorComesBeforeAnyMessage) {
   controls.e1 = "abc";
-  EXPECT_THROW(FormMouseUp(state, controls, dialogs, MouseButton::Right, {}, 80, 250),
+  EXPECT_THROW(MouseRelease(state, stroke, controls, dialogs, MouseButton::Right, {}, 80, 250),
                platform::ConvertError);
   EXPECT_TRUE(dialogs.calls.empty());
 }

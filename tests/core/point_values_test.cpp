@@ -110,7 +110,7 @@ TEST_F(PointValues, EightyFourNumbersWhateverIsFixed) {
   state.FixedPotential[5][2] = 3;  // a fixed node keeps its number
   RecordingCanvas canvas;
   canvas.SetFontColor(platform::clGreen);
-  DrawPointNumbers(state, canvas);
+  DrawPointNumbers(canvas);
 
   ASSERT_EQ(canvas.ops.size(), 84u);
   std::vector<int> numbers;

@@ -53,20 +53,21 @@ std::vector<Step> Runs(const RecordingCanvas& canvas) {
   return runs;
 }
 
-class Redraw : public ::testing::Test {
+class RedrawPipeline : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::SetDecimalSeparator(',');
-    SetStartColors(state);
-    state.GridTextColor = kGridText;
-    state.EquipotentialColor = kEquipotential;
-    state.GuideColor = kGuide;
-    state.BackgroundColor = kBackground;
+    SetStartColors(colours);
+    colours.GridTextColor = kGridText;
+    colours.EquipotentialColor = kEquipotential;
+    colours.GuideColor = kGuide;
+    colours.BackgroundColor = kBackground;
     controls = field::DefaultControls();
     controls.cct = false;
     field::ResetFixedNodes(state, controls.fa1);
   }
   field::State state;
+  Colours colours;
   field::Controls controls;
   RecordingCanvas canvas;
 };
@@ -78,10 +79,10 @@ struct SwitchCase {
   bool cct, cc1, ccn, ccs, ccm, cc;
   std::vector<Step> runs;
   Colour graph_labels;  // the font colour of the graph-paper labels
-  Colour font_after;    // the font colour q1Click leaves
+  Colour font_after;    // the font colour the redraw leaves
 };
 
-TEST_F(Redraw, StepsAndTheStateHandedBetweenThem) {
+TEST_F(RedrawPipeline, StepsAndTheStateHandedBetweenThem) {
   using S = Step;
   const SwitchCase cases[] = {
       {"board alone", 0, 0, 0, 0, 0, 0, {S::Board}, Colour::None, Colour::GridText},
@@ -177,7 +178,7 @@ TEST_F(Redraw, StepsAndTheStateHandedBetweenThem) {
     controls.ccm = c.ccm;
     controls.cc = c.cc;
     canvas.Clear();
-    q1Click(state, controls, canvas);
+    Redraw(state, colours, controls, canvas);
     EXPECT_EQ(Runs(canvas), c.runs);
 
     TColor last_value = 0;
@@ -226,10 +227,10 @@ TEST_F(Redraw, StepsAndTheStateHandedBetweenThem) {
   }
 }
 
-TEST_F(Redraw, FailingSolveDrawsNothing) {
+TEST_F(RedrawPipeline, FailingSolveDrawsNothing) {
   controls = {"18", "abc", "5", true, true, true, true, true, true, true};
   try {
-    q1Click(state, controls, canvas);
+    Redraw(state, colours, controls, canvas);
     FAIL() << "no error";
   } catch (const platform::ConvertError& e) {
     EXPECT_STREQ(e.what(), "'abc' is not a valid floating point value");
@@ -237,12 +238,12 @@ TEST_F(Redraw, FailingSolveDrawsNothing) {
   EXPECT_TRUE(canvas.ops.empty());
 }
 
-TEST_F(Redraw, ZeroBusStopsAtTheValuesAfterTheNumbers) {
+TEST_F(RedrawPipeline, ZeroBusStopsAtTheValuesAfterTheNumbers) {
   controls.fa1 = "0";
   field::ResetFixedNodes(state, controls.fa1);
   controls.cct = controls.cc1 = controls.ccn = controls.cc = true;
   try {
-    q1Click(state, controls, canvas);
+    Redraw(state, colours, controls, canvas);
     FAIL() << "no error";
   } catch (const platform::FloatError& e) {
     EXPECT_STREQ(e.what(), "Floating point division by zero");

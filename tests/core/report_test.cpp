@@ -92,7 +92,7 @@ class ReportFileTest : public ::testing::Test {
   // The report must fail with this message, show nothing and leave no file behind.
   void ExpectFailure(const std::string& message) {
     try {
-      Button3Click(state, dialogs);
+      PrintValuesToFile(state, dialogs);
       ADD_FAILURE() << "no error";
     } catch (const platform::IoError& e) {
       EXPECT_EQ(std::string(e.what()), message);
@@ -107,7 +107,7 @@ class ReportFileTest : public ::testing::Test {
 };
 
 TEST_F(ReportFileTest, DefaultsGiveTheKnownLinesWithCrLf) {
-  Button3Click(state, dialogs);
+  PrintValuesToFile(state, dialogs);
   ASSERT_EQ(dialogs.calls.size(), 1u);
   EXPECT_EQ(dialogs.calls[0].text, kDone);
 
@@ -145,9 +145,9 @@ TEST_F(ReportFileTest, FixedNodeIsReportedAtItsPointNumber) {
 
 TEST_F(ReportFileTest, SecondRunReplacesTheFirst) {
   { std::ofstream(dir / "potenc.txt") << std::string(5000, 'x'); }
-  Button3Click(state, dialogs);
+  PrintValuesToFile(state, dialogs);
   state.Potential[5][2] = 1.5f;  // point 1
-  Button3Click(state, dialogs);
+  PrintValuesToFile(state, dialogs);
   const std::string bytes = Read(dir / "potenc.txt");
   EXPECT_EQ(bytes, ReportText(state));
   EXPECT_EQ(bytes.substr(0, 12), " f(1)= 1.50 ");

@@ -56,7 +56,7 @@ class ColoursAndAuthorTest : public QObject {
     Click("Button4");
     QCOMPARE(dialogs_.OfKind(DialogCall::Kind::Message).size(), std::size_t{5});
     QCOMPARE(dialogs_.OfKind(DialogCall::Kind::Color).size(), std::size_t{5});
-    QCOMPARE(frm_->State().FrameColor, platform::clGreen);
+    QCOMPARE(frm_->Colours().FrameColor, platform::clGreen);
     QCOMPARE(frm_->RedrawCount(), redraws);
     QCOMPARE(Pixel(200, 320), QColor(Qt::blue));  // the frame as it was
 
@@ -68,13 +68,13 @@ class ColoursAndAuthorTest : public QObject {
 
   void NoPutsTheFiveColoursBack() {
     dialogs_.answers = {platform::Answer::No};
-    frm_->State().FrameColor = platform::clGreen;
+    frm_->Colours().FrameColor = platform::clGreen;
     Click("Button4");
     const auto messages = dialogs_.OfKind(DialogCall::Kind::Message);
     QCOMPARE(messages.size(), std::size_t{1});
     QCOMPARE(messages[0].text, std::string("Тогда все будет стоять по умолчанию!"));
-    QCOMPARE(frm_->State().FrameColor, platform::clBlue);
-    QCOMPARE(frm_->State().EquipotentialColor, platform::clLime);
+    QCOMPARE(frm_->Colours().FrameColor, platform::clBlue);
+    QCOMPARE(frm_->Colours().EquipotentialColor, platform::clLime);
   }
 
   void AuthorWindowIsShownByItsButtonAndKeepsItsPlace() {

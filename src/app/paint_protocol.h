@@ -1,0 +1,42 @@
+#pragma once
+// When the main window's paint runs the full redraw and when it only shows the surface, and when
+// a failing redraw is worth an error box.
+
+namespace fieldlab::app {
+
+class PaintProtocol {
+ public:
+  // While a redraw started by a control shows what it drew, paints only show the surface.
+  class ShowingSurface {
+   public:
+    explicit ShowingSurface(PaintProtocol& protocol) : protocol_(protocol) {
+      protocol_.show_only_ = true;
+    }
+    ~ShowingSurface() { protocol_.show_only_ = false; }
+    ShowingSurface(const ShowingSurface&) = delete;
+    ShowingSurface& operator=(const ShowingSurface&) = delete;
+
+   private:
+    PaintProtocol& protocol_;
+  };
+
+  // A paint from the system runs the full redraw.
+  bool PaintRunsRedraw() const { return !show_only_; }
+
+  // A redraw started by a control failed; its handler reports it.
+  void ControlRedrawFailed() { failure_reported_ = true; }
+  // A redraw from a paint failed: true when this failure is to be reported. One report until an
+  // input changes, since the error box may itself cover the board and ask for the next paint.
+  bool PaintRedrawFailed() {
+    const bool report = !failure_reported_;
+    failure_reported_ = true;
+    return report;
+  }
+  void InputChanged() { failure_reported_ = false; }
+
+ private:
+  bool show_only_ = false;
+  bool failure_reported_ = false;
+};
+
+}  // namespace fieldlab::app
