@@ -16,7 +16,7 @@ void BM_GuidesAndForceLinesDefaults(benchmark::State& bench) {
   platform::SetDecimalSeparator(',');
   field::State state;
   const picture::Colours colours;
-  const field::Controls controls;
+  const field::Controls controls = field::DefaultControls();
   field::ResetFixedNodes(state, controls.fa1);
   field::SolveField(state, controls);
   fieldlab::testing::RecordingCanvas canvas;

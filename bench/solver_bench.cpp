@@ -11,7 +11,7 @@ using namespace fieldlab;
 void SolveAt(benchmark::State& bench, const char* accuracy) {
   platform::SetDecimalSeparator(',');
   field::State state;
-  field::Controls controls;
+  field::Controls controls = field::DefaultControls();
   controls.e1 = accuracy;
   field::ResetFixedNodes(state, controls.fa1);
   int sweeps = 0;

@@ -7,7 +7,7 @@ namespace fieldlab::field {
 
 struct Controls {
   std::string fa1 = "18";  // upper bus potential
-  std::string e1 = "0,01";  // accuracy
+  std::string e1;  // accuracy; its default depends on the decimal separator: DefaultControls
   std::string ed = "5";  // number of equipotential lines
   bool cct = true;   // point numbers
   bool cc1 = false;  // node values

@@ -20,14 +20,8 @@ constexpr unsigned SystemColorIndex(TColor c) { return c & 0xFFu; }
 constexpr TColor SystemColor(unsigned index) { return 0xFF000000u | (index & 0xFFu); }
 
 constexpr TColor clBlack = Rgb(0, 0, 0);
-constexpr TColor clMaroon = Rgb(128, 0, 0);
 constexpr TColor clGreen = Rgb(0, 128, 0);
-constexpr TColor clOlive = Rgb(128, 128, 0);
-constexpr TColor clNavy = Rgb(0, 0, 128);
 constexpr TColor clPurple = Rgb(128, 0, 128);
-constexpr TColor clTeal = Rgb(0, 128, 128);
-constexpr TColor clGray = Rgb(128, 128, 128);
-constexpr TColor clSilver = Rgb(192, 192, 192);
 constexpr TColor clRed = Rgb(255, 0, 0);
 constexpr TColor clLime = Rgb(0, 255, 0);
 constexpr TColor clYellow = Rgb(255, 255, 0);
@@ -38,14 +32,7 @@ constexpr TColor clWhite = Rgb(255, 255, 255);
 
 // System colours by their index.
 constexpr TColor clMenu = SystemColor(4);
-constexpr TColor clWindow = SystemColor(5);
 constexpr TColor clWindowText = SystemColor(8);
-constexpr TColor clHighlight = SystemColor(13);
-constexpr TColor clHighlightText = SystemColor(14);
 constexpr TColor clBtnFace = SystemColor(15);
-constexpr TColor clBtnShadow = SystemColor(16);
-constexpr TColor clGrayText = SystemColor(17);
-constexpr TColor clBtnText = SystemColor(18);
-constexpr TColor clBtnHighlight = SystemColor(20);
 
 }  // namespace fieldlab::platform

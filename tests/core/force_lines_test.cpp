@@ -65,7 +65,7 @@ void ExpectStartsInsideTheBar(const std::vector<Line>& lines) {
 field::State Solved(const char* fa1) {
   platform::SetDecimalSeparator(',');
   field::State state;
-  field::Controls controls;
+  field::Controls controls = field::DefaultControls();
   controls.fa1 = fa1;
   field::ResetFixedNodes(state, controls.fa1);
   field::SolveField(state, controls);

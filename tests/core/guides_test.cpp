@@ -94,7 +94,7 @@ TEST(FieldGuides, ZeroFieldGives132VerticalTicksInNodeOrder) {
 TEST(FieldGuides, BusRowTicksAreVerticalAtTheDefaults) {
   platform::SetDecimalSeparator(',');
   field::State state;
-  const field::Controls controls;
+  const field::Controls controls = field::DefaultControls();
   field::ResetFixedNodes(state, controls.fa1);
   field::SolveField(state, controls);
   RecordingCanvas canvas;

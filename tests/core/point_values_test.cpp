@@ -55,7 +55,7 @@ TEST_F(PointValues, ValueTextAndColour) {
     state.FixedPotential[5][2] = field::FreeNode;
     state.Potential[5][2] = c.v;
     state.Fa = c.fa;
-    field::Controls controls;
+    field::Controls controls = field::DefaultControls();
     controls.e1 = c.e1;
     RecordingCanvas canvas;
     DrawNodeValues(state, controls, canvas);

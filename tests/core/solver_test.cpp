@@ -16,7 +16,7 @@ class SolverTest : public ::testing::Test {
     field::ResetFixedNodes(state, controls.fa1);
   }
   field::State state;
-  field::Controls controls;  // "18", "0,01"
+  field::Controls controls = field::DefaultControls();  // "18", "0,01"
 };
 
 TEST_F(SolverTest, DefaultsSettleAfterFifteenSweeps) {

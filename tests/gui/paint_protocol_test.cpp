@@ -1,0 +1,41 @@
+#include "app/paint_protocol.h"
+
+#include <QTest>
+
+using fieldlab::app::PaintProtocol;
+
+class PaintProtocolTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void PaintsRunTheRedrawExceptWhileASurfaceIsShown() {
+    PaintProtocol protocol;
+    QVERIFY(protocol.PaintRunsRedraw());
+    {
+      const PaintProtocol::ShowingSurface showing(protocol);
+      QVERIFY(!protocol.PaintRunsRedraw());
+    }
+    QVERIFY(protocol.PaintRunsRedraw());
+  }
+
+  void AFailingPaintIsReportedOnceUntilAnInputChanges() {
+    PaintProtocol protocol;
+    QVERIFY(protocol.PaintRedrawFailed());
+    QVERIFY(!protocol.PaintRedrawFailed());
+    QVERIFY(!protocol.PaintRedrawFailed());
+    protocol.InputChanged();
+    QVERIFY(protocol.PaintRedrawFailed());
+    QVERIFY(!protocol.PaintRedrawFailed());
+  }
+
+  void AFailureReportedByAControlIsNotReportedAgainByPaints() {
+    PaintProtocol protocol;
+    protocol.ControlRedrawFailed();
+    QVERIFY(!protocol.PaintRedrawFailed());
+    protocol.InputChanged();
+    QVERIFY(protocol.PaintRedrawFailed());
+  }
+};
+
+QTEST_APPLESS_MAIN(PaintProtocolTest)
+#include "paint_protocol_test.moc"
