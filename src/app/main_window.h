@@ -63,6 +63,18 @@ class Tfrm : public QWidget {
   void FormMouseDown(QMouseEvent* event);
   void FormMouseUp(QMouseEvent* event);
 
+  // Layout files and undo (main_window_layout.cpp). The commands are also on the tool buttons
+  // right of the upper arm and on their shortcuts.
+  // Opens a layout file chosen in a dialog; false when nothing was opened.
+  bool OpenLayout();
+  bool SaveLayout();
+  bool SaveLayoutAs();
+
+  // The picture (main_window_picture.cpp): export to PNG or SVG, clipboard, printing.
+  void ExportPicture();
+  void CopyPicture();
+  void PrintPicture();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -89,6 +101,10 @@ class Tfrm : public QWidget {
   QPointer<Tfrm2> frm2_;
   PaintProtocol paint_;
   int redraw_count_ = 0;
+
+  // Layout files and undo.
+
+  // The picture and the readout.
 
   QLabel* Label1 = nullptr;
   QLineEdit* fa1 = nullptr;
