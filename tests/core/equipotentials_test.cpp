@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "field/domain.h"
-#include "field/solver.h"
+#include "field/controls.h"
+#include "field_fixtures.h"
 #include "platform/errors.h"
 #include "platform/numbers.h"
 #include "recording_canvas.h"
@@ -24,16 +24,13 @@ namespace {
 using platform::Point;
 using testing::Op;
 using testing::RecordingCanvas;
+using testing::SteppedLeftArm;
 
 constexpr platform::TColor kLineColor = 0x00FFFF;  // yellow
 constexpr platform::TColor kTextColor = 0x123456;
 
 field::State SolvedDefaults() {
-  platform::SetDecimalSeparator(',');
-  field::State state;
-  const field::Controls controls = field::DefaultControls();
-  field::ResetFixedNodes(state, controls.fa1);
-  field::SolveField(state, controls);
+  field::State state = testing::SolvedField();
   state.GridTextColor = kTextColor;
   return state;
 }
@@ -137,15 +134,8 @@ TEST(DrawEquipotentialLines, StraightLineThroughOnePointPerColumn) {
 // column 6 that gives a positive slope, and a side-scan crossing on the edge 13.6 -> 16.4 of
 // row 4, whose product form lands on exactly 15 pixels.
 TEST(DrawEquipotentialLines, SmoothedLineTakesSideScanPoints) {
-  field::State state;
-  state.Fa = 30;
+  field::State state = SteppedLeftArm();
   auto& p = state.Potential;
-  for (int c = 1; c <= 5; ++c) {
-    p[4][c] = 0;
-    p[5][c] = 10;
-    p[6][c] = 20;
-    p[7][c] = 30;
-  }
   for (int c = 6; c <= 20; ++c) {
     for (int r = 1; r <= 4; ++r) p[r][c] = 10;
     for (int r = 5; r <= 10; ++r) p[r][c] = 20;
@@ -195,15 +185,8 @@ TEST(DrawEquipotentialLines, SmoothedLineTakesSideScanPoints) {
 // which makes the slope negative: no side scan from row 9, so the crossing on the edge of row 9
 // from column 6 to 7 is never taken, and the line ends at the last drawn point.
 TEST(DrawEquipotentialLines, NoSideScanFromRowNineWhileFalling) {
-  field::State state;
-  state.Fa = 30;
+  field::State state = SteppedLeftArm();
   auto& p = state.Potential;
-  for (int c = 1; c <= 5; ++c) {
-    p[4][c] = 0;
-    p[5][c] = 10;
-    p[6][c] = 20;
-    p[7][c] = 30;
-  }
   for (int r = 1; r <= 9; ++r) p[r][6] = 10;
   p[10][6] = 20;
   for (int c = 7; c <= 20; ++c) {

@@ -6,18 +6,18 @@
 #include <limits>
 #include <vector>
 
-#include "field/controls.h"
 #include "field/domain.h"
-#include "field/solver.h"
+#include "field_fixtures.h"
 #include "platform/errors.h"
-#include "platform/numbers.h"
 #include "recording_canvas.h"
 
 namespace {
 
 using namespace fieldlab;
+using fieldlab::testing::BarField;
 using fieldlab::testing::Op;
 using fieldlab::testing::RecordingCanvas;
+using fieldlab::testing::SolvedField;
 
 constexpr platform::TColor kGuide = 0x00FFFF00;
 
@@ -62,25 +62,16 @@ void ExpectStartsInsideTheBar(const std::vector<Line>& lines) {
 }
 
 field::State Solved(const char* fa1) {
-  platform::SetDecimalSeparator(',');
-  field::State state;
+  field::State state = SolvedField(fa1);
   state.GuideColor = kGuide;
-  field::Controls controls;
-  controls.fa1 = fa1;
-  field::ResetFixedNodes(state, controls.fa1);
-  field::SolveField(state, controls);
   return state;
 }
 
-// A hand-made field over the vertical bar; everything the tracer must not read is poisoned, so
-// a read outside the bar shows as a huge step or a FloatError.
+// Everything the tracer must not read is poisoned, so a read outside the bar shows as a huge
+// step or a FloatError.
 field::State Uniform(float per_row, float per_col) {
-  field::State state;
+  field::State state = BarField(per_row, per_col);
   state.GuideColor = kGuide;
-  for (auto& row : state.Potential) row.fill(1e30f);
-  for (int r = 1; r <= 10; ++r) {
-    for (int c = 6; c <= 15; ++c) state.Potential[r][c] = per_row * (r - 1) + per_col * (c - 6);
-  }
   return state;
 }
 

@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "field/domain.h"
-#include "field/solver.h"
-#include "platform/numbers.h"
+#include "field_fixtures.h"
 #include "recording_canvas.h"
 
 namespace fieldlab::picture {
@@ -51,12 +49,7 @@ field::State WithLevelColors(field::State state) {
 }
 
 TEST(DrawGraphPaperOffsets, DefaultsMarkColumnOneAndNeverColumnTwenty) {
-  platform::SetDecimalSeparator(',');
-  field::State state;
-  const field::Controls controls = field::DefaultControls();
-  field::ResetFixedNodes(state, controls.fa1);
-  field::SolveField(state, controls);
-  state = WithLevelColors(state);
+  const field::State state = WithLevelColors(testing::SolvedField());
 
   RecordingCanvas canvas;
   canvas.SetFontColor(kInherited);
@@ -120,9 +113,8 @@ TEST(DrawGraphPaperOffsets, OffsetsOnTheEdgesOfOneNode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.node);
-    field::State state = WithLevelColors({});
+    field::State state = WithLevelColors(testing::FlatField(c.flat));
     state.Fa = 18;
-    for (auto& row : state.Potential) row.fill(c.flat);
     state.Potential[5][10] = c.node;
     RecordingCanvas canvas;
     DrawGraphPaperOffsets(state, canvas);

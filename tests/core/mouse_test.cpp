@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "field/domain.h"
-#include "field/solver.h"
+#include "field_fixtures.h"
 #include "platform/numbers.h"
 #include "scripted_dialogs.h"
 
@@ -35,9 +35,7 @@ class MouseTest : public ::testing::Test {
   void SetUp() override {
     platform::SetDecimalSeparator(',');
     controls = field::DefaultControls();
-    state = {};
-    field::ResetFixedNodes(state, controls.fa1);
-    field::SolveField(state, controls);
+    state = testing::SolvedField();
   }
 
   static bool SameBits(const field::Grid& a, const field::Grid& b) {
