@@ -35,6 +35,10 @@ field::State SolvedDefaults() {
   return state;
 }
 
+// The curvature switch: rb1 straight, rb2 smoothed.
+constexpr bool kStraight = true;
+constexpr bool kSmoothed = false;
+
 field::Controls WithLines(const std::string& ed, bool straight) {
   field::Controls controls = field::DefaultControls();
   controls.ed = ed;
@@ -54,9 +58,18 @@ TEST(CrossesLevel, MinInclusiveMaxExclusiveInEitherOrder) {
     bool crosses;
   };
   const Case cases[] = {
-      {2, 2, 2, false}, {2, 2, 1, false}, {1, 3, 1, true},   {1, 3, 3, false},
-      {3, 1, 1, true},  {3, 1, 3, false}, {1, 3, 2, true},   {3, 1, 2, true},
-      {1, 3, 0, false}, {1, 3, 4, false}, {-2, 0, -1, true}, {0, 1e-30f, 0, true},
+      {.a = 2, .b = 2, .level = 2, .crosses = false},
+      {.a = 2, .b = 2, .level = 1, .crosses = false},
+      {.a = 1, .b = 3, .level = 1, .crosses = true},
+      {.a = 1, .b = 3, .level = 3, .crosses = false},
+      {.a = 3, .b = 1, .level = 1, .crosses = true},
+      {.a = 3, .b = 1, .level = 3, .crosses = false},
+      {.a = 1, .b = 3, .level = 2, .crosses = true},
+      {.a = 3, .b = 1, .level = 2, .crosses = true},
+      {.a = 1, .b = 3, .level = 0, .crosses = false},
+      {.a = 1, .b = 3, .level = 4, .crosses = false},
+      {.a = -2, .b = 0, .level = -1, .crosses = true},
+      {.a = 0, .b = 1e-30f, .level = 0, .crosses = true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CrossesLevel(c.a, c.b, c.level), c.crosses) << c.a << " " << c.b << " " << c.level;
@@ -85,7 +98,7 @@ TEST(DrawEquipotentialLines, StartHeightsAndLabels) {
     state.Fa = c.fa;
     state.GridTextColor = kTextColor;
     RecordingCanvas canvas;
-    DrawEquipotentialLines(state, WithLines(c.ed, true), canvas);
+    DrawEquipotentialLines(state, WithLines(c.ed, kStraight), canvas);
     ASSERT_EQ(canvas.ops.size(), 2 * c.y0.size());
     for (std::size_t k = 0; k < c.y0.size(); ++k) {
       const Op& move = canvas.ops[2 * k];
@@ -106,7 +119,7 @@ TEST(DrawEquipotentialLines, StraightLineThroughOnePointPerColumn) {
   const field::State state = SolvedDefaults();
   RecordingCanvas canvas;
   canvas.SetPenColor(kLineColor);
-  DrawEquipotentialLines(state, WithLines("5", true), canvas);
+  DrawEquipotentialLines(state, WithLines("5", kStraight), canvas);
 
   // The first line, level 3.
   const std::vector<Point> ends = LineEnds(canvas);
@@ -144,7 +157,7 @@ TEST(DrawEquipotentialLines, SmoothedLineTakesSideScanPoints) {
   p[4][7] = 16.4f;
 
   RecordingCanvas canvas;
-  DrawEquipotentialLines(state, WithLines("1", false), canvas);
+  DrawEquipotentialLines(state, WithLines("1", kSmoothed), canvas);
   const std::vector<Point> ends = LineEnds(canvas);
   const std::vector<Point> head = {{50, 235},
                                    {80, 235},
@@ -177,7 +190,7 @@ TEST(DrawEquipotentialLines, SmoothedLineTakesSideScanPoints) {
 
   // The same field in straight mode passes through the column lines only.
   RecordingCanvas straight;
-  DrawEquipotentialLines(state, WithLines("1", true), straight);
+  DrawEquipotentialLines(state, WithLines("1", kStraight), straight);
   for (const Point& end : LineEnds(straight)) EXPECT_EQ((end.x - 20) % 30, 0) << end.x;
 }
 
@@ -194,7 +207,7 @@ TEST(DrawEquipotentialLines, NoSideScanFromRowNineWhileFalling) {
   }
 
   RecordingCanvas canvas;
-  DrawEquipotentialLines(state, WithLines("1", false), canvas);
+  DrawEquipotentialLines(state, WithLines("1", kSmoothed), canvas);
   EXPECT_EQ(LineEnds(canvas),
             (std::vector<Point>{{50, 235}, {80, 235}, {110, 235}, {140, 235}, {170, 235}}));
   const Op label = canvas.OfKind(Op::Kind::TextOut).at(0);
@@ -233,25 +246,46 @@ TEST(AddContourPoint, DrawsThePieceAndShiftsTheBuffer) {
     float slope_out;
   };
   const Case cases[] = {
-      {"straight", true, {0, 0}, {30, 30}, {60, 120}, 0.5f, {{30, 30}}, 0.5f},
-      {"same column as p1", false, {50, 0}, {50, 30}, {80, 40}, 0.5f, {{50, 30}}, 0.5f},
-      {"p3 back in p1's column", false, {80, 0}, {86, 30}, {80, 60}, 0.5f, {{80, 60}}, 0.5f},
-      {"flat slope: straight, steep one carried",
-       false,
-       {0, 0},
-       {30, 30},
-       {60, 120},
-       0.2f,
-       {{30, 30}},
-       2.0f},
-      {"smoothed",
-       false,
-       {0, 0},
-       {30, 30},
-       {60, 60},
-       1.0f,
-       {{7, 7}, {15, 15}, {22, 22}, {30, 30}},
-       1.0f},
+      {.name = "straight",
+       .straight = true,
+       .p1 = {0, 0},
+       .p2 = {30, 30},
+       .p3 = {60, 120},
+       .slope_in = 0.5f,
+       .ends = {{30, 30}},
+       .slope_out = 0.5f},
+      {.name = "same column as p1",
+       .straight = false,
+       .p1 = {50, 0},
+       .p2 = {50, 30},
+       .p3 = {80, 40},
+       .slope_in = 0.5f,
+       .ends = {{50, 30}},
+       .slope_out = 0.5f},
+      {.name = "p3 back in p1's column",
+       .straight = false,
+       .p1 = {80, 0},
+       .p2 = {86, 30},
+       .p3 = {80, 60},
+       .slope_in = 0.5f,
+       .ends = {{80, 60}},
+       .slope_out = 0.5f},
+      {.name = "flat slope: straight, steep one carried",
+       .straight = false,
+       .p1 = {0, 0},
+       .p2 = {30, 30},
+       .p3 = {60, 120},
+       .slope_in = 0.2f,
+       .ends = {{30, 30}},
+       .slope_out = 2.0f},
+      {.name = "smoothed",
+       .straight = false,
+       .p1 = {0, 0},
+       .p2 = {30, 30},
+       .p3 = {60, 60},
+       .slope_in = 1.0f,
+       .ends = {{7, 7}, {15, 15}, {22, 22}, {30, 30}},
+       .slope_out = 1.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -271,28 +305,29 @@ TEST(DrawEquipotentialLines, CountOfLines) {
   const field::State state = SolvedDefaults();
   for (const char* ed : {"0", "-3"}) {
     RecordingCanvas canvas;
-    DrawEquipotentialLines(state, WithLines(ed, true), canvas);
+    DrawEquipotentialLines(state, WithLines(ed, kStraight), canvas);
     EXPECT_TRUE(canvas.ops.empty()) << ed;
   }
 
   RecordingCanvas canvas;
   try {
-    DrawEquipotentialLines(state, WithLines("x", true), canvas);
+    DrawEquipotentialLines(state, WithLines("x", kStraight), canvas);
     FAIL() << "no error";
   } catch (const platform::ConvertError& e) {
     EXPECT_STREQ(e.what(), "'x' is not a valid integer value");
   }
-  EXPECT_THROW(DrawEquipotentialLines(state, WithLines("", true), canvas), platform::ConvertError);
+  EXPECT_THROW(DrawEquipotentialLines(state, WithLines("", kStraight), canvas),
+               platform::ConvertError);
 
   // A number past the limit is refused before anything is drawn; the limit itself is drawn.
   try {
-    DrawEquipotentialLines(state, WithLines("1001", true), canvas);
+    DrawEquipotentialLines(state, WithLines("1001", kStraight), canvas);
     FAIL() << "no error";
   } catch (const platform::Error& e) {
     EXPECT_STREQ(e.what(), "Число эквипотенциальных линий не может быть больше 1000");
   }
   EXPECT_TRUE(canvas.ops.empty());
-  DrawEquipotentialLines(state, WithLines("1000", true), canvas);
+  DrawEquipotentialLines(state, WithLines("1000", kStraight), canvas);
   EXPECT_EQ(canvas.OfKind(Op::Kind::TextOut).size(), 1000u);
 }
 
