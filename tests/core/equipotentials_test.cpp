@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "field/domain.h"
-#include "field/solver.h"
+#include "field/controls.h"
+#include "field_fixtures.h"
 #include "platform/errors.h"
 #include "platform/numbers.h"
 #include "recording_canvas.h"
@@ -24,19 +24,20 @@ namespace {
 using platform::Point;
 using testing::Op;
 using testing::RecordingCanvas;
+using testing::SteppedLeftArm;
 
 constexpr platform::TColor kLineColor = 0x00FFFF;  // yellow
 constexpr platform::TColor kTextColor = 0x123456;
 constexpr Colours kColours{.GridTextColor = kTextColor};
 
 field::State SolvedDefaults() {
-  platform::SetDecimalSeparator(',');
-  field::State state;
-  const field::Controls controls = field::DefaultControls();
-  field::ResetFixedNodes(state, controls.fa1);
-  field::SolveField(state, controls);
+  field::State state = testing::SolvedField();
   return state;
 }
+
+// The curvature switch: rb1 straight, rb2 smoothed.
+constexpr bool kStraight = true;
+constexpr bool kSmoothed = false;
 
 field::Controls WithLines(const std::string& ed, bool straight) {
   field::Controls controls = field::DefaultControls();
@@ -57,9 +58,18 @@ TEST(CrossesLevel, MinInclusiveMaxExclusiveInEitherOrder) {
     bool crosses;
   };
   const Case cases[] = {
-      {2, 2, 2, false}, {2, 2, 1, false}, {1, 3, 1, true},   {1, 3, 3, false},
-      {3, 1, 1, true},  {3, 1, 3, false}, {1, 3, 2, true},   {3, 1, 2, true},
-      {1, 3, 0, false}, {1, 3, 4, false}, {-2, 0, -1, true}, {0, 1e-30f, 0, true},
+      {.a = 2, .b = 2, .level = 2, .crosses = false},
+      {.a = 2, .b = 2, .level = 1, .crosses = false},
+      {.a = 1, .b = 3, .level = 1, .crosses = true},
+      {.a = 1, .b = 3, .level = 3, .crosses = false},
+      {.a = 3, .b = 1, .level = 1, .crosses = true},
+      {.a = 3, .b = 1, .level = 3, .crosses = false},
+      {.a = 1, .b = 3, .level = 2, .crosses = true},
+      {.a = 3, .b = 1, .level = 2, .crosses = true},
+      {.a = 1, .b = 3, .level = 0, .crosses = false},
+      {.a = 1, .b = 3, .level = 4, .crosses = false},
+      {.a = -2, .b = 0, .level = -1, .crosses = true},
+      {.a = 0, .b = 1e-30f, .level = 0, .crosses = true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CrossesLevel(c.a, c.b, c.level), c.crosses) << c.a << " " << c.b << " " << c.level;
@@ -87,7 +97,7 @@ TEST(DrawEquipotentialLines, StartHeightsAndLabels) {
     field::State state;  // all potentials 0: no level crosses an edge
     state.Fa = c.fa;
     RecordingCanvas canvas;
-    DrawEquipotentialLines(state, kColours, WithLines(c.ed, true), canvas);
+    DrawEquipotentialLines(state, kColours, WithLines(c.ed, kStraight), canvas);
     ASSERT_EQ(canvas.ops.size(), 2 * c.y0.size());
     for (std::size_t k = 0; k < c.y0.size(); ++k) {
       const Op& move = canvas.ops[2 * k];
@@ -108,7 +118,7 @@ TEST(DrawEquipotentialLines, StraightLineThroughOnePointPerColumn) {
   const field::State state = SolvedDefaults();
   RecordingCanvas canvas;
   canvas.SetPenColor(kLineColor);
-  DrawEquipotentialLines(state, kColours, WithLines("5", true), canvas);
+  DrawEquipotentialLines(state, kColours, WithLines("5", kStraight), canvas);
 
   // The first line, level 3.
   const std::vector<Point> ends = LineEnds(canvas);
@@ -136,15 +146,8 @@ TEST(DrawEquipotentialLines, StraightLineThroughOnePointPerColumn) {
 // column 6 that gives a positive slope, and a side-scan crossing on the edge 13.6 -> 16.4 of
 // row 4, whose product form lands on exactly 15 pixels.
 TEST(DrawEquipotentialLines, SmoothedLineTakesSideScanPoints) {
-  field::State state;
-  state.Fa = 30;
+  field::State state = SteppedLeftArm();
   auto& p = state.Potential;
-  for (int c = 1; c <= 5; ++c) {
-    p[4][c] = 0;
-    p[5][c] = 10;
-    p[6][c] = 20;
-    p[7][c] = 30;
-  }
   for (int c = 6; c <= 20; ++c) {
     for (int r = 1; r <= 4; ++r) p[r][c] = 10;
     for (int r = 5; r <= 10; ++r) p[r][c] = 20;
@@ -153,7 +156,7 @@ TEST(DrawEquipotentialLines, SmoothedLineTakesSideScanPoints) {
   p[4][7] = 16.4f;
 
   RecordingCanvas canvas;
-  DrawEquipotentialLines(state, kColours, WithLines("1", false), canvas);
+  DrawEquipotentialLines(state, kColours, WithLines("1", kSmoothed), canvas);
   const std::vector<Point> ends = LineEnds(canvas);
   const std::vector<Point> head = {{50, 235},
                                    {80, 235},
@@ -186,7 +189,7 @@ TEST(DrawEquipotentialLines, SmoothedLineTakesSideScanPoints) {
 
   // The same field in straight mode passes through the column lines only.
   RecordingCanvas straight;
-  DrawEquipotentialLines(state, kColours, WithLines("1", true), straight);
+  DrawEquipotentialLines(state, kColours, WithLines("1", kStraight), straight);
   for (const Point& end : LineEnds(straight)) EXPECT_EQ((end.x - 20) % 30, 0) << end.x;
 }
 
@@ -194,15 +197,8 @@ TEST(DrawEquipotentialLines, SmoothedLineTakesSideScanPoints) {
 // which makes the slope negative: no side scan from row 9, so the crossing on the edge of row 9
 // from column 6 to 7 is never taken, and the line ends at the last drawn point.
 TEST(DrawEquipotentialLines, NoSideScanFromRowNineWhileFalling) {
-  field::State state;
-  state.Fa = 30;
+  field::State state = SteppedLeftArm();
   auto& p = state.Potential;
-  for (int c = 1; c <= 5; ++c) {
-    p[4][c] = 0;
-    p[5][c] = 10;
-    p[6][c] = 20;
-    p[7][c] = 30;
-  }
   for (int r = 1; r <= 9; ++r) p[r][6] = 10;
   p[10][6] = 20;
   for (int c = 7; c <= 20; ++c) {
@@ -210,7 +206,7 @@ TEST(DrawEquipotentialLines, NoSideScanFromRowNineWhileFalling) {
   }
 
   RecordingCanvas canvas;
-  DrawEquipotentialLines(state, kColours, WithLines("1", false), canvas);
+  DrawEquipotentialLines(state, kColours, WithLines("1", kSmoothed), canvas);
   EXPECT_EQ(LineEnds(canvas),
             (std::vector<Point>{{50, 235}, {80, 235}, {110, 235}, {140, 235}, {170, 235}}));
   const Op label = canvas.OfKind(Op::Kind::TextOut).at(0);
@@ -249,25 +245,46 @@ TEST(AddContourPoint, DrawsThePieceAndShiftsTheBuffer) {
     float slope_out;
   };
   const Case cases[] = {
-      {"straight", true, {0, 0}, {30, 30}, {60, 120}, 0.5f, {{30, 30}}, 0.5f},
-      {"same column as p1", false, {50, 0}, {50, 30}, {80, 40}, 0.5f, {{50, 30}}, 0.5f},
-      {"p3 back in p1's column", false, {80, 0}, {86, 30}, {80, 60}, 0.5f, {{80, 60}}, 0.5f},
-      {"flat slope: straight, steep one carried",
-       false,
-       {0, 0},
-       {30, 30},
-       {60, 120},
-       0.2f,
-       {{30, 30}},
-       2.0f},
-      {"smoothed",
-       false,
-       {0, 0},
-       {30, 30},
-       {60, 60},
-       1.0f,
-       {{7, 7}, {15, 15}, {22, 22}, {30, 30}},
-       1.0f},
+      {.name = "straight",
+       .straight = true,
+       .p1 = {0, 0},
+       .p2 = {30, 30},
+       .p3 = {60, 120},
+       .slope_in = 0.5f,
+       .ends = {{30, 30}},
+       .slope_out = 0.5f},
+      {.name = "same column as p1",
+       .straight = false,
+       .p1 = {50, 0},
+       .p2 = {50, 30},
+       .p3 = {80, 40},
+       .slope_in = 0.5f,
+       .ends = {{50, 30}},
+       .slope_out = 0.5f},
+      {.name = "p3 back in p1's column",
+       .straight = false,
+       .p1 = {80, 0},
+       .p2 = {86, 30},
+       .p3 = {80, 60},
+       .slope_in = 0.5f,
+       .ends = {{80, 60}},
+       .slope_out = 0.5f},
+      {.name = "flat slope: straight, steep one carried",
+       .straight = false,
+       .p1 = {0, 0},
+       .p2 = {30, 30},
+       .p3 = {60, 120},
+       .slope_in = 0.2f,
+       .ends = {{30, 30}},
+       .slope_out = 2.0f},
+      {.name = "smoothed",
+       .straight = false,
+       .p1 = {0, 0},
+       .p2 = {30, 30},
+       .p3 = {60, 60},
+       .slope_in = 1.0f,
+       .ends = {{7, 7}, {15, 15}, {22, 22}, {30, 30}},
+       .slope_out = 1.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -287,29 +304,29 @@ TEST(DrawEquipotentialLines, CountOfLines) {
   const field::State state = SolvedDefaults();
   for (const char* ed : {"0", "-3"}) {
     RecordingCanvas canvas;
-    DrawEquipotentialLines(state, kColours, WithLines(ed, true), canvas);
+    DrawEquipotentialLines(state, kColours, WithLines(ed, kStraight), canvas);
     EXPECT_TRUE(canvas.ops.empty()) << ed;
   }
 
   RecordingCanvas canvas;
   try {
-    DrawEquipotentialLines(state, kColours, WithLines("x", true), canvas);
+    DrawEquipotentialLines(state, kColours, WithLines("x", kStraight), canvas);
     FAIL() << "no error";
   } catch (const platform::ConvertError& e) {
     EXPECT_STREQ(e.what(), "'x' is not a valid integer value");
   }
-  EXPECT_THROW(DrawEquipotentialLines(state, kColours, WithLines("", true), canvas),
+  EXPECT_THROW(DrawEquipotentialLines(state, kColours, WithLines("", kStraight), canvas),
                platform::ConvertError);
 
   // A number past the limit is refused before anything is drawn; the limit itself is drawn.
   try {
-    DrawEquipotentialLines(state, kColours, WithLines("1001", true), canvas);
+    DrawEquipotentialLines(state, kColours, WithLines("1001", kStraight), canvas);
     FAIL() << "no error";
   } catch (const platform::Error& e) {
     EXPECT_STREQ(e.what(), "Число эквипотенциальных линий не может быть больше 1000");
   }
   EXPECT_TRUE(canvas.ops.empty());
-  DrawEquipotentialLines(state, kColours, WithLines("1000", true), canvas);
+  DrawEquipotentialLines(state, kColours, WithLines("1000", kStraight), canvas);
   EXPECT_EQ(canvas.OfKind(Op::Kind::TextOut).size(), 1000u);
 }
 

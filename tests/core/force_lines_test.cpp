@@ -6,18 +6,18 @@
 #include <limits>
 #include <vector>
 
-#include "field/controls.h"
 #include "field/domain.h"
-#include "field/solver.h"
+#include "field_fixtures.h"
 #include "platform/errors.h"
-#include "platform/numbers.h"
 #include "recording_canvas.h"
 
 namespace {
 
 using namespace fieldlab;
+using fieldlab::testing::BarField;
 using fieldlab::testing::Op;
 using fieldlab::testing::RecordingCanvas;
+using fieldlab::testing::SolvedField;
 
 constexpr platform::TColor kGuide = 0x00FFFF00;
 constexpr picture::Colours kColours{.GuideColor = kGuide};
@@ -63,23 +63,14 @@ void ExpectStartsInsideTheBar(const std::vector<Line>& lines) {
 }
 
 field::State Solved(const char* fa1) {
-  platform::SetDecimalSeparator(',');
-  field::State state;
-  field::Controls controls = field::DefaultControls();
-  controls.fa1 = fa1;
-  field::ResetFixedNodes(state, controls.fa1);
-  field::SolveField(state, controls);
+  field::State state = SolvedField(fa1);
   return state;
 }
 
-// A hand-made field over the vertical bar; everything the tracer must not read is poisoned, so
-// a read outside the bar shows as a huge step or a FloatError.
+// Everything the tracer must not read is poisoned, so a read outside the bar shows as a huge
+// step or a FloatError.
 field::State Uniform(float per_row, float per_col) {
-  field::State state;
-  for (auto& row : state.Potential) row.fill(1e30f);
-  for (int r = 1; r <= 10; ++r) {
-    for (int c = 6; c <= 15; ++c) state.Potential[r][c] = per_row * (r - 1) + per_col * (c - 6);
-  }
+  field::State state = BarField(per_row, per_col);
   return state;
 }
 

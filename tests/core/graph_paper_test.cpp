@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "field/domain.h"
-#include "field/solver.h"
-#include "platform/numbers.h"
+#include "field_fixtures.h"
 #include "recording_canvas.h"
 
 namespace fieldlab::picture {
@@ -48,11 +46,7 @@ std::vector<Mark> Marks(const RecordingCanvas& canvas) {
 constexpr Colours kColours{.LevelColors = {1, 2, 3, 4, 5}};
 
 TEST(DrawGraphPaperOffsets, DefaultsMarkColumnOneAndNeverColumnTwenty) {
-  platform::SetDecimalSeparator(',');
-  field::State state;
-  const field::Controls controls = field::DefaultControls();
-  field::ResetFixedNodes(state, controls.fa1);
-  field::SolveField(state, controls);
+  const field::State state = testing::SolvedField();
 
   RecordingCanvas canvas;
   canvas.SetFontColor(kInherited);
@@ -116,9 +110,8 @@ TEST(DrawGraphPaperOffsets, OffsetsOnTheEdgesOfOneNode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.node);
-    field::State state;
+    field::State state = testing::FlatField(c.flat);
     state.Fa = 18;
-    for (auto& row : state.Potential) row.fill(c.flat);
     state.Potential[5][10] = c.node;
     RecordingCanvas canvas;
     DrawGraphPaperOffsets(state, kColours, canvas);

@@ -4,10 +4,8 @@
 
 #include <vector>
 
-#include "field/controls.h"
 #include "field/domain.h"
-#include "field/solver.h"
-#include "platform/numbers.h"
+#include "field_fixtures.h"
 #include "recording_canvas.h"
 
 namespace {
@@ -15,6 +13,7 @@ namespace {
 using namespace fieldlab;
 using fieldlab::testing::Op;
 using fieldlab::testing::RecordingCanvas;
+using fieldlab::testing::SolvedField;
 
 constexpr platform::TColor kGuide = 0x00FFFF00;  // aqua
 constexpr picture::Colours kColours{.GuideColor = kGuide};
@@ -92,11 +91,7 @@ TEST(FieldGuides, ZeroFieldGives132VerticalTicksInNodeOrder) {
 }
 
 TEST(FieldGuides, BusRowTicksAreVerticalAtTheDefaults) {
-  platform::SetDecimalSeparator(',');
-  field::State state;
-  const field::Controls controls = field::DefaultControls();
-  field::ResetFixedNodes(state, controls.fa1);
-  field::SolveField(state, controls);
+  const field::State state = SolvedField();
   RecordingCanvas canvas;
   picture::DrawFieldGuides(state, kColours, canvas);
   EXPECT_EQ(canvas.OfKind(Op::Kind::LineTo).size(), 132u);

@@ -9,6 +9,7 @@
 
 #include "field/domain.h"
 #include "field/solver.h"
+#include "field_fixtures.h"
 #include "platform/numbers.h"
 #include "recording_canvas.h"
 
@@ -16,6 +17,7 @@ namespace fieldlab::picture {
 namespace {
 
 using platform::TColor;
+using testing::AllHeldAtZero;
 using testing::Op;
 using testing::RecordingCanvas;
 
@@ -50,8 +52,7 @@ TEST_F(PointValues, ValueTextAndColour) {
   };
   for (const ValueCase& c : cases) {
     SCOPED_TRACE(c.text);
-    field::State state;
-    for (auto& row : state.FixedPotential) row.fill(0);
+    field::State state = AllHeldAtZero();
     state.FixedPotential[5][2] = field::FreeNode;
     state.Potential[5][2] = c.v;
     state.Fa = c.fa;
@@ -70,8 +71,7 @@ TEST_F(PointValues, ValueTextAndColour) {
 }
 
 TEST_F(PointValues, ColourBeyondTheIntegerRangeIsInvalid) {
-  field::State state;
-  for (auto& row : state.FixedPotential) row.fill(0);
+  field::State state = AllHeldAtZero();
   state.FixedPotential[5][2] = field::FreeNode;
   state.Potential[5][2] = -3e38f;
   state.Fa = -1e-300;
@@ -86,8 +86,7 @@ TEST_F(PointValues, ColourBeyondTheIntegerRangeIsInvalid) {
 }
 
 TEST_F(PointValues, ZeroBusStopsAtTheFirstValueNotAboveIt) {
-  field::State state;
-  for (auto& row : state.FixedPotential) row.fill(0);
+  field::State state = AllHeldAtZero();
   state.FixedPotential[5][1] = field::FreeNode;  // 1 > Fa: red, no division
   state.FixedPotential[5][2] = field::FreeNode;  // 0: divides by Fa
   state.FixedPotential[5][3] = field::FreeNode;
@@ -139,10 +138,8 @@ TEST_F(PointValues, EightyFourNumbersWhateverIsFixed) {
 }
 
 TEST_F(PointValues, DefaultFieldShowsEightyEightValues) {
-  field::State state;
+  field::State state = testing::SolvedField();
   const field::Controls controls = field::DefaultControls();
-  field::ResetFixedNodes(state, controls.fa1);
-  field::SolveField(state, controls);
   RecordingCanvas canvas;
   DrawNodeValues(state, controls, canvas);
 

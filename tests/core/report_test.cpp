@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "field/domain.h"
 #include "field/solver.h"
+#include "field_fixtures.h"
 #include "platform/numbers.h"
 #include "scripted_dialogs.h"
 
@@ -66,9 +66,7 @@ class ReportFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::SetDecimalSeparator(',');
-    const field::Controls controls = field::DefaultControls();
-    field::ResetFixedNodes(state, controls.fa1);
-    field::SolveField(state, controls);
+    state = testing::SolvedField();
     old_cwd = fs::current_path();
     std::string pattern = (fs::temp_directory_path() / "fieldlab-report-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);

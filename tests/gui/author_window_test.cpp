@@ -7,7 +7,10 @@
 #include <QtTest>
 #include <memory>
 
+#include "window_fixture.h"
+
 using fieldlab::app::Tfrm2;
+using fieldlab::testing::FindControl;
 
 class AuthorWindowTest : public QObject {
   Q_OBJECT
@@ -15,7 +18,7 @@ class AuthorWindowTest : public QObject {
  private:
   std::unique_ptr<Tfrm2> window_;
 
-  QLabel* Label(const char* name) { return window_->findChild<QLabel*>(name); }
+  QLabel* Label(const char* name) { return FindControl<QLabel>(*window_, name); }
 
  private slots:
   void initTestCase() { QFont::insertSubstitution("MS Sans Serif", "Liberation Sans"); }

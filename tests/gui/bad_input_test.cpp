@@ -9,14 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window.h"
 #include "field/state.h"
 #include "platform/numbers.h"
-#include "scripted_dialogs.h"
+#include "window_fixture.h"
 
-using fieldlab::app::Tfrm;
 using fieldlab::testing::DialogCall;
 using fieldlab::testing::ScriptedDialogs;
+using fieldlab::testing::WindowFixture;
 namespace field = fieldlab::field;
 namespace platform = fieldlab::platform;
 
@@ -27,12 +26,24 @@ constexpr float kFree = field::FreeNode;
 // Where the text goes: an edit box (then START), or the input box of a stroke.
 enum class Into { fa1, e1, ed, answer };
 
+// How it goes into an edit box: keystroke by keystroke, or the whole text in one change.
+constexpr bool kTyped = false;
+constexpr bool kPasted = true;
+
+// What the board shows afterwards; the flags combine.
+enum Shown : unsigned {
+  kRedrawn = 1,    // the board was drawn again
+  kElectrode = 2,  // the electrode drawn before
+  kStroke = 4,     // the input box's stroke
+  kLines = 8,      // equipotential lines
+};
+
 struct Case {
   const char* name;
   char separator;
   Into into;
   const char* text;
-  bool pasted;  // the whole text in one change, not keystroke by keystroke
+  bool pasted;  // kTyped or kPasted
   // What follows.
   std::vector<std::string> dialogs;  // "input", "ask <title>", "error <message>"
   const char* fa1_after;
@@ -40,10 +51,7 @@ struct Case {
   float electrode;  // the electrode drawn before, rows 5..6 of column 10, held at 7
   float stroke;     // the input box's stroke, rows 5..6 of column 8
   double fa;        // Fa after
-  bool redrawn;     // the board was drawn again
-  bool electrode_shown;
-  bool stroke_shown;
-  bool lines_shown;                   // equipotential lines on the board
+  unsigned shown;   // Shown flags
   const char* also_ticked = nullptr;  // a further switch turned on before the text is typed
 };
 
@@ -64,46 +72,46 @@ std::string Unsettled(const std::string& accuracy) {
 
 // clang-format off
 const std::vector<Case> kCases = {
-  // name                 sep  into        text          pasted dialogs                         fa1     bus    electrode stroke fa   redrawn electrode stroke lines
+  // name                 sep  into          text           entry    dialogs                      fa1    bus    electrode  stroke  fa   the board shows                           also ticked
   // An edit of fa1 resets the grid at every keystroke that converts; START then solves.
-  {"fa1 empty",           ',', Into::fa1,  "",           false, {NotFloat("")},                 "",     18,    7,     kFree, 18,  false,  true,  false, true},
-  {"fa1 minus",           ',', Into::fa1,  "-",          false, {NotFloat("-")},                "-",    18,    7,     kFree, 18,  false,  true,  false, true},
-  {"fa1 1a",              ',', Into::fa1,  "1a",         false, {NotFloat("1a")},               "1a",   1,     kFree, kFree, 18,  false,  true,  false, true},
-  {"fa1 1e39",            ',', Into::fa1,  "1e39",       false, {kDivisionByZero},              "0",    0,     kFree, kFree, 0,   true,   false, false, false},
-  {"fa1 1e400 typed",     ',', Into::fa1,  "1e400",      false, {kDivisionByZero},              "00",   0,     kFree, kFree, 0,   true,   false, false, false},
-  {"fa1 1e400 pasted",    ',', Into::fa1,  "1e400",      true,  {kDivisionByZero},              "0",    0,     kFree, kFree, 0,   true,   false, false, false},
-  {"fa1 -1",              ',', Into::fa1,  "-1",         false, {},                             "-1",   kFree, kFree, kFree, -1,  true,   false, false, true},
-  {"fa1 3e9 force lines", ',', Into::fa1,  "3e9",        false, {},                             "3e9",  3e9f,  kFree, kFree, 3e9, true,   false, false, true, "ccs"},
-  {"fa1 0",               ',', Into::fa1,  "0",          false, {kDivisionByZero},              "0",    0,     kFree, kFree, 0,   true,   false, false, false},
+  {"fa1 empty",           ',', Into::fa1,    "",            kTyped,  {NotFloat("")},              "",    18,    7,         kFree,  18,  kElectrode | kLines},
+  {"fa1 minus",           ',', Into::fa1,    "-",           kTyped,  {NotFloat("-")},             "-",   18,    7,         kFree,  18,  kElectrode | kLines},
+  {"fa1 1a",              ',', Into::fa1,    "1a",          kTyped,  {NotFloat("1a")},            "1a",  1,     kFree,     kFree,  18,  kElectrode | kLines},
+  {"fa1 1e39",            ',', Into::fa1,    "1e39",        kTyped,  {kDivisionByZero},           "0",   0,     kFree,     kFree,  0,   kRedrawn},
+  {"fa1 1e400 typed",     ',', Into::fa1,    "1e400",       kTyped,  {kDivisionByZero},           "00",  0,     kFree,     kFree,  0,   kRedrawn},
+  {"fa1 1e400 pasted",    ',', Into::fa1,    "1e400",       kPasted, {kDivisionByZero},           "0",   0,     kFree,     kFree,  0,   kRedrawn},
+  {"fa1 -1",              ',', Into::fa1,    "-1",          kTyped,  {},                          "-1",  kFree, kFree,     kFree,  -1,  kRedrawn | kLines},
+  {"fa1 3e9 force lines", ',', Into::fa1,    "3e9",         kTyped,  {},                          "3e9", 3e9f,  kFree,     kFree,  3e9, kRedrawn | kLines,                        "ccs"},
+  {"fa1 0",               ',', Into::fa1,    "0",           kTyped,  {kDivisionByZero},           "0",   0,     kFree,     kFree,  0,   kRedrawn},
   // e1 is read by the solve only.
-  {"e1 empty",            ',', Into::e1,   "",           false, {NotFloat("")},                 "18",   18,    7,     kFree, 18,  false,  true,  false, true},
-  {"e1 abc",              ',', Into::e1,   "abc",        false, {NotFloat("abc")},              "18",   18,    7,     kFree, 18,  false,  true,  false, true},
+  {"e1 empty",            ',', Into::e1,     "",            kTyped,  {NotFloat("")},              "18",  18,    7,         kFree,  18,  kElectrode | kLines},
+  {"e1 abc",              ',', Into::e1,     "abc",         kTyped,  {NotFloat("abc")},           "18",  18,    7,         kFree,  18,  kElectrode | kLines},
   // Single rounding settles the default field exactly, so an accuracy of 0 ends (here after
   // 70 sweeps); only a negative one runs into the sweep bound.
-  {"e1 0",                ',', Into::e1,   "0",          false, {},                             "18",   18,    7,     kFree, 18,  true,   true,  false, true},
-  {"e1 -1",               ',', Into::e1,   "-1",         false, {Unsettled("-1")},              "18",   18,    7,     kFree, 18,  false,  true,  false, true},
-  {"e1 1e-30",            ',', Into::e1,   "1e-30",      false, {},                             "18",   18,    7,     kFree, 18,  true,   true,  false, true},
-  {"e1 0.01 comma",       ',', Into::e1,   "0.01",       false, {NotFloat("0.01")},             "18",   18,    7,     kFree, 18,  false,  true,  false, true},
-  {"e1 1e39",             ',', Into::e1,   "1e39",       false, {kOverflow},                    "18",   18,    7,     kFree, 18,  false,  true,  false, true},
+  {"e1 0",                ',', Into::e1,     "0",           kTyped,  {},                          "18",  18,    7,         kFree,  18,  kRedrawn | kElectrode | kLines},
+  {"e1 -1",               ',', Into::e1,     "-1",          kTyped,  {Unsettled("-1")},           "18",  18,    7,         kFree,  18,  kElectrode | kLines},
+  {"e1 1e-30",            ',', Into::e1,     "1e-30",       kTyped,  {},                          "18",  18,    7,         kFree,  18,  kRedrawn | kElectrode | kLines},
+  {"e1 0.01 comma",       ',', Into::e1,     "0.01",        kTyped,  {NotFloat("0.01")},          "18",  18,    7,         kFree,  18,  kElectrode | kLines},
+  {"e1 1e39",             ',', Into::e1,     "1e39",        kTyped,  {kOverflow},                 "18",  18,    7,         kFree,  18,  kElectrode | kLines},
   // ed is read by the equipotential lines, the last step: the board is drawn before it fails.
-  {"ed empty",            ',', Into::ed,   "",           false, {NotInteger("")},               "18",   18,    7,     kFree, 18,  true,   true,  false, false},
-  {"ed x",                ',', Into::ed,   "x",          false, {NotInteger("x")},              "18",   18,    7,     kFree, 18,  true,   true,  false, false},
-  {"ed -3",               ',', Into::ed,   "-3",         false, {},                             "18",   18,    7,     kFree, 18,  true,   true,  false, false},
-  {"ed 0",                ',', Into::ed,   "0",          false, {},                             "18",   18,    7,     kFree, 18,  true,   true,  false, false},
-  {"ed 1000",             ',', Into::ed,   "1000",       false, {},                             "18",   18,    7,     kFree, 18,  true,   true,  false, true},
-  {"ed 1001",             ',', Into::ed,   "1001",       false, {kTooManyLines},                "18",   18,    7,     kFree, 18,  true,   true,  false, false},
-  {"ed 2147483647",       ',', Into::ed,   "2147483647", false, {kTooManyLines},                "18",   18,    7,     kFree, 18,  true,   true,  false, false},
-  {"ed 99999999999",      ',', Into::ed,   "99999999999",false, {NotInteger("99999999999")},    "18",   18,    7,     kFree, 18,  true,   true,  false, false},
+  {"ed empty",            ',', Into::ed,     "",            kTyped,  {NotInteger("")},            "18",  18,    7,         kFree,  18,  kRedrawn | kElectrode},
+  {"ed x",                ',', Into::ed,     "x",           kTyped,  {NotInteger("x")},           "18",  18,    7,         kFree,  18,  kRedrawn | kElectrode},
+  {"ed -3",               ',', Into::ed,     "-3",          kTyped,  {},                          "18",  18,    7,         kFree,  18,  kRedrawn | kElectrode},
+  {"ed 0",                ',', Into::ed,     "0",           kTyped,  {},                          "18",  18,    7,         kFree,  18,  kRedrawn | kElectrode},
+  {"ed 1000",             ',', Into::ed,     "1000",        kTyped,  {},                          "18",  18,    7,         kFree,  18,  kRedrawn | kElectrode | kLines},
+  {"ed 1001",             ',', Into::ed,     "1001",        kTyped,  {kTooManyLines},             "18",  18,    7,         kFree,  18,  kRedrawn | kElectrode},
+  {"ed 2147483647",       ',', Into::ed,     "2147483647",  kTyped,  {kTooManyLines},             "18",  18,    7,         kFree,  18,  kRedrawn | kElectrode},
+  {"ed 99999999999",      ',', Into::ed,     "99999999999", kTyped,  {NotInteger("99999999999")}, "18",  18,    7,         kFree,  18,  kRedrawn | kElectrode},
   // The input box of a stroke from a free node.
-  {"answer empty",        ',', Into::answer, "",         false, {"input", "ask Confirm"},       "18",   18,    7,     18,    18,  true,   true,  true,  true},
-  {"answer abc",          ',', Into::answer, "abc",      false, {"input"},                      "18",   18,    7,     kFree, 18,  false,  true,  false, true},
-  {"answer blanks 5",     ',', Into::answer, " 5 ",      false, {"input"},                      "18",   18,    7,     5,     18,  true,   true,  true,  true},
-  {"answer 1e39",         ',', Into::answer, "1e39",     false, {"input", kOverflow},           "18",   18,    7,     kFree, 18,  false,  true,  false, true},
-  {"answer -1",           ',', Into::answer, "-1",       false, {"input"},                      "18",   18,    7,     kFree, 18,  true,   true,  false, true},
-  {"answer 1,5",          ',', Into::answer, "1,5",      false, {"input"},                      "18",   18,    7,     1.5,   18,  true,   true,  true,  true},
-  {"answer 1.5 comma",    ',', Into::answer, "1.5",      false, {"input"},                      "18",   18,    7,     kFree, 18,  false,  true,  false, true},
-  {"answer 1.5 period",   '.', Into::answer, "1.5",      false, {"input"},                      "18",   18,    7,     1.5,   18,  true,   true,  true,  true},
-  {"answer 1,5 period",   '.', Into::answer, "1,5",      false, {"input"},                      "18",   18,    7,     kFree, 18,  false,  true,  false, true},
+  {"answer empty",        ',', Into::answer, "",            kTyped,  {"input", "ask Confirm"},    "18",  18,    7,         18,     18,  kRedrawn | kElectrode | kStroke | kLines},
+  {"answer abc",          ',', Into::answer, "abc",         kTyped,  {"input"},                   "18",  18,    7,         kFree,  18,  kElectrode | kLines},
+  {"answer blanks 5",     ',', Into::answer, " 5 ",         kTyped,  {"input"},                   "18",  18,    7,         5,      18,  kRedrawn | kElectrode | kStroke | kLines},
+  {"answer 1e39",         ',', Into::answer, "1e39",        kTyped,  {"input", kOverflow},        "18",  18,    7,         kFree,  18,  kElectrode | kLines},
+  {"answer -1",           ',', Into::answer, "-1",          kTyped,  {"input"},                   "18",  18,    7,         kFree,  18,  kRedrawn | kElectrode | kLines},
+  {"answer 1,5",          ',', Into::answer, "1,5",         kTyped,  {"input"},                   "18",  18,    7,         1.5,    18,  kRedrawn | kElectrode | kStroke | kLines},
+  {"answer 1.5 comma",    ',', Into::answer, "1.5",         kTyped,  {"input"},                   "18",  18,    7,         kFree,  18,  kElectrode | kLines},
+  {"answer 1.5 period",   '.', Into::answer, "1.5",         kTyped,  {"input"},                   "18",  18,    7,         1.5,    18,  kRedrawn | kElectrode | kStroke | kLines},
+  {"answer 1,5 period",   '.', Into::answer, "1,5",         kTyped,  {"input"},                   "18",  18,    7,         kFree,  18,  kElectrode | kLines},
 };
 // clang-format on
 
@@ -129,26 +137,8 @@ const platform::TColor kMarker = platform::Rgb(12, 34, 56);
 
 }  // namespace
 
-class BadInputTest : public QObject {
+class BadInputTest : public QObject, private WindowFixture {
   Q_OBJECT
-
- private:
-  ScriptedDialogs dialogs_;
-  std::unique_ptr<Tfrm> frm_;
-
-  template <typename T = QWidget>
-  T* Control(const char* name) {
-    T* widget = frm_->findChild<T*>(name);
-    if (!widget) qFatal("no control %s", name);
-    return widget;
-  }
-  float Fixed(int row, int col) { return frm_->State().FixedPotential[row][col]; }
-  QRgb Pixel(int x, int y) { return frm_->Surface().Image().pixel(x, y); }
-  void Stroke(QPoint from, QPoint to) {
-    QTest::mousePress(frm_.get(), Qt::LeftButton, {}, from);
-    QTest::mouseRelease(frm_.get(), Qt::LeftButton, {}, to);
-    QCoreApplication::processEvents();
-  }
 
  private slots:
   void cleanup() {
@@ -167,16 +157,14 @@ class BadInputTest : public QObject {
     dialogs_ = ScriptedDialogs();
     dialogs_.inputs = {"7", row.text};
     dialogs_.answers = {platform::Answer::Yes};
-    frm_ = std::make_unique<Tfrm>(&dialogs_);
-    frm_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(frm_.get()));
-    QCoreApplication::processEvents();
+    QVERIFY(OpenWindow());
 
     // Values and lines on, and an electrode from (5, 10) to (6, 10) at 7.
     QTest::mouseClick(Control("cc1"), Qt::LeftButton);
     QTest::mouseClick(Control("cc"), Qt::LeftButton);
     if (row.also_ticked) QTest::mouseClick(Control(row.also_ticked), Qt::LeftButton);
     Stroke({320, 250}, {320, 220});
+    QCoreApplication::processEvents();
     QCOMPARE(Fixed(5, 10), 7.0f);
     QCOMPARE(Pixel(320, 235), kRed);
     QVERIFY(dialogs_.OfKind(DialogCall::Kind::Error).empty());
@@ -186,6 +174,7 @@ class BadInputTest : public QObject {
 
     if (row.into == Into::answer) {
       Stroke({260, 250}, {260, 220});
+      QCoreApplication::processEvents();
     } else {
       const char* name = row.into == Into::fa1 ? "fa1" : row.into == Into::e1 ? "e1" : "ed";
       auto* edit = Control<QLineEdit>(name);
@@ -222,15 +211,11 @@ class BadInputTest : public QObject {
     QCOMPARE(Fixed(1, 10), 0.0f);
     QCOMPARE(frm_->State().Fa, row.fa);
 
-    QCOMPARE(Pixel(570, 310) != QColor(12, 34, 56).rgb(), row.redrawn);
-    QCOMPARE(Pixel(320, 235) == kRed, row.electrode_shown);
-    QCOMPARE(Pixel(260, 235) == kRed, row.stroke_shown);
-    const QImage image = frm_->Surface().Image();
-    int yellow = 0;
-    for (int y = 100; y < 400; ++y) {
-      for (int x = 0; x < image.width(); ++x) yellow += image.pixel(x, y) == kYellow;
-    }
-    QCOMPARE(yellow > 0, row.lines_shown);
+    auto shows = [&row](Shown what) { return (row.shown & what) != 0; };
+    QCOMPARE(Pixel(570, 310) != QColor(12, 34, 56).rgb(), shows(kRedrawn));
+    QCOMPARE(Pixel(320, 235) == kRed, shows(kElectrode));
+    QCOMPARE(Pixel(260, 235) == kRed, shows(kStroke));
+    QCOMPARE(BoardPixels(kYellow) > 0, shows(kLines));
   }
 };
 

@@ -5,30 +5,22 @@
 #include <memory>
 
 #include "app/author_window.h"
-#include "app/main_window.h"
 #include "platform/numbers.h"
-#include "scripted_dialogs.h"
+#include "window_fixture.h"
 
-using fieldlab::app::Tfrm;
 using fieldlab::app::Tfrm2;
 using fieldlab::testing::DialogCall;
 using fieldlab::testing::ScriptedDialogs;
+using fieldlab::testing::WindowFixture;
 namespace platform = fieldlab::platform;
 
-class ColoursAndAuthorTest : public QObject {
+class ColoursAndAuthorTest : public QObject, private WindowFixture {
   Q_OBJECT
 
  private:
-  ScriptedDialogs dialogs_;
   std::unique_ptr<Tfrm2> frm2_;
-  std::unique_ptr<Tfrm> frm_;
 
-  QColor Pixel(int x, int y) { return QColor(frm_->Surface().Image().pixel(x, y)); }
-  void Click(const char* name) {
-    auto* button = frm_->findChild<QAbstractButton*>(name);
-    QVERIFY(button);
-    button->click();
-  }
+  void Click(const char* name) { Control<QAbstractButton>(name)->click(); }
 
  private slots:
   void initTestCase() { platform::SetDecimalSeparator(','); }
@@ -36,11 +28,7 @@ class ColoursAndAuthorTest : public QObject {
   void init() {
     dialogs_ = ScriptedDialogs();
     frm2_ = std::make_unique<Tfrm2>();
-    frm_ = std::make_unique<Tfrm>(&dialogs_);
-    frm_->SetAuthorWindow(frm2_.get());
-    frm_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(frm_.get()));
-    QCoreApplication::processEvents();
+    QVERIFY(OpenWindow(frm2_.get()));
   }
   void cleanup() {
     frm_.reset();
@@ -58,12 +46,12 @@ class ColoursAndAuthorTest : public QObject {
     QCOMPARE(dialogs_.OfKind(DialogCall::Kind::Color).size(), std::size_t{5});
     QCOMPARE(frm_->Colours().FrameColor, platform::clGreen);
     QCOMPARE(frm_->RedrawCount(), redraws);
-    QCOMPARE(Pixel(200, 320), QColor(Qt::blue));  // the frame as it was
+    QCOMPARE(QColor(Pixel(200, 320)), QColor(Qt::blue));  // the frame as it was
 
     Click("q1");
     QCOMPARE(frm_->RedrawCount(), redraws + 1);
-    QCOMPARE(Pixel(200, 320), QColor(0, 128, 0));
-    QCOMPARE(Pixel(230, 355), QColor(Qt::white));  // grid line of column 7
+    QCOMPARE(QColor(Pixel(200, 320)), QColor(0, 128, 0));
+    QCOMPARE(QColor(Pixel(230, 355)), QColor(Qt::white));  // grid line of column 7
   }
 
   void NoPutsTheFiveColoursBack() {

@@ -13,41 +13,34 @@
 #include <memory>
 
 #include "platform/numbers.h"
-#include "scripted_dialogs.h"
+#include "window_fixture.h"
 
-using fieldlab::app::Tfrm;
 using fieldlab::testing::DialogCall;
 using fieldlab::testing::ScriptedDialogs;
+using fieldlab::testing::WindowFixture;
 namespace field = fieldlab::field;
 namespace platform = fieldlab::platform;
 
-class MainWindowTest : public QObject {
+namespace {
+
+// Whether a control starts checked; kNotCheckable for one that cannot be.
+enum Checked : int { kNotCheckable = -1, kUnchecked = 0, kChecked = 1 };
+
+}  // namespace
+
+class MainWindowTest : public QObject, private WindowFixture {
   Q_OBJECT
 
  private:
-  ScriptedDialogs dialogs_;
-  std::unique_ptr<Tfrm> frm_;
-
-  template <typename T = QWidget>
-  T* Control(const char* name) {
-    T* widget = frm_->findChild<T*>(name);
-    if (!widget) qFatal("no control %s", name);
-    return widget;
-  }
   field::State& State() { return frm_->State(); }
-  float Fixed(int row, int col) { return State().FixedPotential[row][col]; }
   std::size_t Errors() const { return dialogs_.OfKind(DialogCall::Kind::Error).size(); }
-  QRgb Pixel(int x, int y) { return frm_->Surface().Image().pixel(x, y); }
 
  private slots:
   void initTestCase() { platform::SetDecimalSeparator(','); }
 
   void init() {
     dialogs_ = ScriptedDialogs();
-    frm_ = std::make_unique<Tfrm>(&dialogs_);
-    frm_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(frm_.get()));
-    QCoreApplication::processEvents();
+    QVERIFY(OpenWindow());
   }
   void cleanup() { frm_.reset(); }
 
@@ -56,9 +49,9 @@ class MainWindowTest : public QObject {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("checked");  // -1: not checkable
+    QTest::addColumn<int>("checked");
     auto row = [](const char* name, const char* kind, QRect geometry, const char* text,
-                  int checked = -1) {
+                  int checked = kNotCheckable) {
       QTest::newRow(name) << QString(name) << QString(kind) << geometry << QString::fromUtf8(text)
                           << checked;
     };
@@ -68,16 +61,16 @@ class MainWindowTest : public QObject {
     row("e1", "QLineEdit", {200, 0, 49, 21}, "0,01");
     row("Label4", "QLabel", {264, 0, 66, 13}, "кол-во линий");
     row("ed", "QLineEdit", {336, 0, 41, 21}, "5");
-    row("cc", "QCheckBox", {272, 16, 113, 17}, "эквипотен линии", 0);
-    row("cc1", "QCheckBox", {272, 72, 73, 25}, "значения", 0);
-    row("ccm", "QCheckBox", {272, 32, 105, 25}, "миллиметровка", 0);
+    row("cc", "QCheckBox", {272, 16, 113, 17}, "эквипотен линии", kUnchecked);
+    row("cc1", "QCheckBox", {272, 72, 73, 25}, "значения", kUnchecked);
+    row("ccm", "QCheckBox", {272, 32, 105, 25}, "миллиметровка", kUnchecked);
     row("Button3", "QPushButton", {8, 56, 81, 41}, "печать значений в файл");
-    row("cct", "QCheckBox", {272, 56, 65, 17}, "№ точек", 1);
-    row("ccs", "QCheckBox", {464, 48, 177, 25}, "прибл. силовые линии", 0);
+    row("cct", "QCheckBox", {272, 56, 65, 17}, "№ точек", kChecked);
+    row("ccs", "QCheckBox", {464, 48, 177, 25}, "прибл. силовые линии", kUnchecked);
     row("RadioGroup1", "QGroupBox", {128, 24, 105, 73}, "Кривизна линий");
-    row("rb1", "QRadioButton", {136, 40, 89, 17}, "прямые  ", 1);
-    row("rb2", "QRadioButton", {136, 64, 81, 17}, "сглажена", 0);
-    row("ccn", "QCheckBox", {464, 64, 161, 25}, "направляющие сил. линий", 0);
+    row("rb1", "QRadioButton", {136, 40, 89, 17}, "прямые  ", kChecked);
+    row("rb2", "QRadioButton", {136, 64, 81, 17}, "сглажена", kUnchecked);
+    row("ccn", "QCheckBox", {464, 64, 161, 25}, "направляющие сил. линий", kUnchecked);
     row("Button2", "QPushButton", {8, 24, 81, 25}, "&Новый");
     row("Button1", "QPushButton", {544, 0, 89, 33}, "&и   АВТОР");
     row("q1", "QToolButton", {392, 8, 137, 33}, "СТАРТ !");
@@ -102,7 +95,7 @@ class MainWindowTest : public QObject {
     if (auto* group = qobject_cast<QGroupBox*>(widget)) actual = group->title();
     QCOMPARE(actual, text);
     auto* button = qobject_cast<QAbstractButton*>(widget);
-    QCOMPARE(button && button->isCheckable() ? int(button->isChecked()) : -1, checked);
+    QCOMPARE(button && button->isCheckable() ? int(button->isChecked()) : kNotCheckable, checked);
     QVERIFY(widget->isVisible());
   }
 
@@ -237,14 +230,12 @@ class MainWindowTest : public QObject {
     // A stroke from (5, 8) to (5, 9): both free, so the value is asked for.
     dialogs_.inputs.push_back("3");
     const int before = frm_->RedrawCount();
-    QTest::mousePress(frm_.get(), Qt::LeftButton, {}, QPoint(260, 250));
-    QTest::mouseRelease(frm_.get(), Qt::LeftButton, {}, QPoint(290, 250));
+    Stroke({260, 250}, {290, 250});
     QCOMPARE(Fixed(5, 8), 3.0f);
     QCOMPARE(Fixed(5, 9), 3.0f);
     QCOMPARE(frm_->RedrawCount(), before + 1);
     // Ctrl alone erases.
-    QTest::mousePress(frm_.get(), Qt::LeftButton, Qt::ControlModifier, QPoint(260, 250));
-    QTest::mouseRelease(frm_.get(), Qt::LeftButton, Qt::ControlModifier, QPoint(290, 250));
+    Stroke({260, 250}, {290, 250}, Qt::ControlModifier);
     QCOMPARE(Fixed(5, 8), field::FreeNode);
     QCOMPARE(Fixed(5, 9), field::FreeNode);
 
@@ -264,12 +255,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(QColor(Pixel(100, 250)), QColor(Qt::black));  // row 5 across the arm
     QCOMPARE(QColor(Pixel(215, 355)), face);               // band inside the cross
     QCOMPARE(QColor(Pixel(100, 150)), face);               // band outside the cross
-    int red = 0;
-    const QImage image = frm_->Surface().Image();
-    for (int y = 100; y < 400; ++y) {
-      for (int x = 0; x < image.width(); ++x) red += image.pixel(x, y) == 0xFFFF0000;
-    }
-    QCOMPARE(red, 0);
+    QCOMPARE(BoardPixels(0xFFFF0000), 0);
   }
 };
 

@@ -18,10 +18,11 @@
 #include "field/state.h"
 #include "platform/errors.h"
 #include "platform/numbers.h"
-#include "scripted_dialogs.h"
+#include "window_fixture.h"
 
 using fieldlab::app::Tfrm;
 using fieldlab::testing::DialogCall;
+using fieldlab::testing::FindControl;
 using fieldlab::testing::ScriptedDialogs;
 namespace field = fieldlab::field;
 namespace platform = fieldlab::platform;
@@ -87,13 +88,13 @@ class RandomUse {
     if (kind < 78) return Type("ed", Chance(0.8) ? Digits(2) : RandomText(3));
     if (kind < 90) {
       const char* name = Pick(kSwitches);
-      auto* button = frm_.findChild<QAbstractButton*>(name);
+      auto* button = FindControl<QAbstractButton>(frm_, name);
       QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(7, button->height() / 2));
       return std::string("click ") + name;
     }
     if (kind < 97) {
       const char* name = Pick(kButtons);
-      auto* button = frm_.findChild<QAbstractButton*>(name);
+      auto* button = FindControl<QAbstractButton>(frm_, name);
       QTest::mouseClick(button, Qt::LeftButton);
       return std::string("click ") + name;
     }
@@ -104,7 +105,7 @@ class RandomUse {
  private:
   static constexpr const char* kEdits[] = {"fa1", "e1", "ed"};
 
-  QLineEdit* Edit(const char* name) { return frm_.findChild<QLineEdit*>(name); }
+  QLineEdit* Edit(const char* name) { return FindControl<QLineEdit>(frm_, name); }
 
   QPoint AnyPoint() { return {Uniform(-20, 680), Uniform(-20, 460)}; }
   QPoint NearNode() {
