@@ -41,6 +41,13 @@ std::vector<Line> Lines(const RecordingCanvas& canvas) {
   return lines;
 }
 
+// The force lines of `state`, drawn on a canvas of their own.
+std::vector<Line> DrawnLines(const field::State& state) {
+  RecordingCanvas canvas;
+  picture::DrawForceLines(state, kColours, canvas);
+  return Lines(canvas);
+}
+
 // Seeds in drawing order: column by column, each from the bottom up.
 std::vector<platform::Point> Seeds() {
   std::vector<platform::Point> seeds;
@@ -83,9 +90,7 @@ TEST(ForceLines, InterpolateRoundsOnceToSingle) {
 
 TEST(ForceLines, FirstStepFromTheLowerBusIsStraightUp) {
   const field::State state = Solved("18");
-  RecordingCanvas canvas;
-  picture::DrawForceLines(state, kColours, canvas);
-  const std::vector<Line> lines = Lines(canvas);
+  const std::vector<Line> lines = DrawnLines(state);
   ASSERT_EQ(lines.size(), 72u);
   // Seed (1, 7): dY = 0.74428439 / 30, so Y = 1.0248 and the pixel stays on row 1.
   const Op& first = lines[0].segments.at(0);
@@ -111,9 +116,7 @@ TEST(ForceLines, FirstStepFromTheLowerBusIsStraightUp) {
 TEST(ForceLines, UniformFieldGivesStraightLinesUpToTheUpperBus) {
   // 0.1f grid steps per step up: 3 px each, ending on row 10 after (10 - row) * 10 steps.
   const field::State state = Uniform(3, 0);
-  RecordingCanvas canvas;
-  picture::DrawForceLines(state, kColours, canvas);
-  const std::vector<Line> lines = Lines(canvas);
+  const std::vector<Line> lines = DrawnLines(state);
   ASSERT_EQ(lines.size(), 72u);
   const std::vector<platform::Point> seeds = Seeds();
   for (size_t n = 0; n < lines.size(); ++n) {
@@ -131,9 +134,7 @@ TEST(ForceLines, UniformFieldGivesStraightLinesUpToTheUpperBus) {
 
 TEST(ForceLines, SidewaysFieldEndsLinesAtTheArms) {
   const field::State state = Uniform(0, 3);
-  RecordingCanvas canvas;
-  picture::DrawForceLines(state, kColours, canvas);
-  const std::vector<Line> lines = Lines(canvas);
+  const std::vector<Line> lines = DrawnLines(state);
   ASSERT_EQ(lines.size(), 72u);
   ExpectStartsInsideTheBar(lines);
   for (const Line& line : lines) {
@@ -165,9 +166,7 @@ TEST(ForceLines, ZeroFieldMakes501StillSteps) {
 
 TEST(ForceLines, NegativeBusRunsLinesDown) {
   const field::State state = Solved("-18");
-  RecordingCanvas canvas;
-  picture::DrawForceLines(state, kColours, canvas);
-  const std::vector<Line> lines = Lines(canvas);
+  const std::vector<Line> lines = DrawnLines(state);
   ASSERT_EQ(lines.size(), 72u);
   for (size_t n = 0; n < lines.size(); ++n) {
     if (n % 9 == 0) {
@@ -207,9 +206,7 @@ TEST(ForceLines, PositionBeyondTheCanvasIsCutOffAtItsEdge) {
   // dY = 1e12 / 30: far beyond int pixels but within the 64-bit range.
   field::State state = Uniform(0, 0);
   state.Potential[2][7] = 1e12f;
-  RecordingCanvas canvas;
-  picture::DrawForceLines(state, kColours, canvas);
-  const std::vector<Line> lines = Lines(canvas);
+  const std::vector<Line> lines = DrawnLines(state);
   ASSERT_EQ(lines.size(), 72u);
   ASSERT_EQ(lines[0].segments.size(), 1u);
   EXPECT_EQ(lines[0].segments[0].x2, 230);

@@ -11,6 +11,19 @@ namespace {
 
 using namespace fieldlab::platform;
 
+// Every text must be refused with the message of its kind ("floating point", "integer").
+template <typename Convert>
+void ExpectRefused(Convert convert, std::initializer_list<std::string> texts, const char* kind) {
+  for (const std::string& text : texts) {
+    try {
+      convert(text);
+      ADD_FAILURE() << "accepted '" << text << "'";
+    } catch (const ConvertError& e) {
+      EXPECT_EQ(e.what(), "'" + text + "' is not a valid " + kind + " value");
+    }
+  }
+}
+
 class NumbersTest : public ::testing::Test {
  protected:
   void SetUp() override { SetDecimalSeparator(','); }
@@ -38,15 +51,10 @@ TEST_F(NumbersTest, StrToFloatAcceptsTheGrammar) {
 }
 
 TEST_F(NumbersTest, StrToFloatRejectsEverythingElse) {
-  for (const char* text : {"", " ", "-", "+", "1a", "a1", "1,2,3", "1.5", ",", "e5", "1e",
-                           "1e+", "1 2", "--1", "1e99999", "0x10", "inf", "nan", "\t1", "１"}) {
-    try {
-      StrToFloat(text);
-      ADD_FAILURE() << "accepted '" << text << "'";
-    } catch (const ConvertError& e) {
-      EXPECT_EQ(e.what(), "'" + std::string(text) + "' is not a valid floating point value");
-    }
-  }
+  ExpectRefused(StrToFloat,
+                {"",   " ",   "-",   "+",   "1a",      "a1",   "1,2,3", "1.5", ",",   "e5",
+                 "1e", "1e+", "1 2", "--1", "1e99999", "0x10", "inf",   "nan", "\t1", "１"},
+                "floating point");
 }
 
 TEST_F(NumbersTest, StrToFloatOutsideTheNormalRange) {
@@ -79,15 +87,10 @@ TEST_F(NumbersTest, StrToInt) {
   EXPECT_EQ(StrToInt("+0"), 0);
   EXPECT_EQ(StrToInt("2147483647"), 2147483647);
   EXPECT_EQ(StrToInt("-2147483648"), -2147483647 - 1);
-  for (const char* text : {"", "x", "1,5", "5a", "2147483648", "-2147483649", "-", "1e3",
-                           "99999999999999999999"}) {
-    try {
-      StrToInt(text);
-      ADD_FAILURE() << "accepted '" << text << "'";
-    } catch (const ConvertError& e) {
-      EXPECT_EQ(e.what(), "'" + std::string(text) + "' is not a valid integer value");
-    }
-  }
+  ExpectRefused(
+      StrToInt,
+      {"", "x", "1,5", "5a", "2147483648", "-2147483649", "-", "1e3", "99999999999999999999"},
+      "integer");
 }
 
 TEST_F(NumbersTest, FloatToStr) {

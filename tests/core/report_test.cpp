@@ -65,7 +65,6 @@ TEST(FormatValue, TwoDecimalsHalvesAwayFromZeroOnTheExactSingle) {
 class ReportFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::SetDecimalSeparator(',');
     state = testing::SolvedField();
     old_cwd = fs::current_path();
     std::string pattern = (fs::temp_directory_path() / "fieldlab-report-XXXXXX").string();
