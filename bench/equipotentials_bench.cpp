@@ -1,10 +1,9 @@
 #include <benchmark/benchmark.h>
 
-#include "field/domain.h"
-#include "field/solver.h"
+#include "field/controls.h"
+#include "field_fixtures.h"
 #include "picture/equipotentials.h"
 #include "picture/graph_paper.h"
-#include "platform/numbers.h"
 #include "recording_canvas.h"
 
 namespace {
@@ -14,13 +13,10 @@ using namespace fieldlab;
 // The two level overlays of one redraw on the default field: five smoothed lines and the
 // graph-paper marks.
 void BM_LevelOverlays(benchmark::State& bench) {
-  platform::SetDecimalSeparator(',');
-  field::State state;
+  const field::State state = testing::SolvedField();
   const picture::Colours colours;
   field::Controls controls = field::DefaultControls();
   controls.rb1 = false;
-  field::ResetFixedNodes(state, controls.fa1);
-  field::SolveField(state, controls);
   testing::RecordingCanvas canvas;
   for (auto _ : bench) {
     canvas.Clear();

@@ -1,10 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include "field/domain.h"
-#include "field/solver.h"
+#include "field_fixtures.h"
 #include "picture/force_lines.h"
 #include "picture/guides.h"
-#include "platform/numbers.h"
 #include "recording_canvas.h"
 
 namespace {
@@ -13,12 +11,8 @@ using namespace fieldlab;
 
 // Guides and force lines over the default field; the solve stays outside the timing.
 void BM_GuidesAndForceLinesDefaults(benchmark::State& bench) {
-  platform::SetDecimalSeparator(',');
-  field::State state;
+  const field::State state = testing::SolvedField();
   const picture::Colours colours;
-  const field::Controls controls = field::DefaultControls();
-  field::ResetFixedNodes(state, controls.fa1);
-  field::SolveField(state, controls);
   fieldlab::testing::RecordingCanvas canvas;
   for (auto _ : bench) {
     canvas.Clear();
