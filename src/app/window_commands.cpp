@@ -14,7 +14,7 @@ namespace fieldlab::app {
 namespace {
 
 constexpr int kButtonSide = 26;
-constexpr int kButtonStep = 29;  // from one button to the next, both ways
+constexpr int kButtonStep = 28;  // from one button to the next, both ways
 
 }  // namespace
 

@@ -37,7 +37,7 @@ class WindowCommands : public QObject {
 
   // The area the buttons take, in client pixels.
   static constexpr int kLeft = 484;
-  static constexpr int kTop = 98;
+  static constexpr int kTop = 96;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,5 +1,6 @@
 #include "layout/layout_keys.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace fieldlab::layout {
@@ -29,11 +30,15 @@ constexpr NamedColour kNamedColours[] = {
 };
 constexpr std::string_view kSystemWord = "system ";
 
-std::optional<unsigned> ParseUnsigned(std::string_view text, int base) {
+// A decimal number 0..255, digits only.
+std::optional<unsigned> ParseByte(std::string_view text) {
+  if (text.empty() || text.size() > 3 ||
+      text.find_first_not_of("0123456789") != std::string_view::npos) {
+    return std::nullopt;
+  }
   unsigned value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value, base);
-  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  if (value > 0xFFu) return std::nullopt;
   return value;
 }
 
@@ -67,33 +72,28 @@ std::string FormatColour(TColor colour) {
     }
     return std::string(kSystemWord) + std::to_string(platform::SystemColorIndex(colour));
   }
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string text = "#";
-  for (unsigned part :
-       {platform::RedOf(colour), platform::GreenOf(colour), platform::BlueOf(colour)}) {
-    text += kHex[part >> 4];
-    text += kHex[part & 0xFu];
-  }
-  return text;
+  return std::to_string(platform::RedOf(colour)) + " " + std::to_string(platform::GreenOf(colour)) +
+         " " + std::to_string(platform::BlueOf(colour));
 }
 
 std::optional<TColor> ParseColour(std::string_view text) {
-  if (text.size() == 7 && text[0] == '#') {
-    const std::string_view digits = text.substr(1);
-    // from_chars would take a sign; only hex digits make a colour.
-    if (digits.find_first_not_of("0123456789abcdefABCDEF") != std::string_view::npos) {
-      return std::nullopt;
-    }
-    const auto rgb = ParseUnsigned(digits, 16);
-    if (!rgb) return std::nullopt;
-    return platform::Rgb(*rgb >> 16, *rgb >> 8, *rgb);
-  }
   if (text.substr(0, kSystemWord.size()) == kSystemWord) {
-    const std::string_view digits = text.substr(kSystemWord.size());
-    if (digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
-    const auto index = ParseUnsigned(digits, 10);
-    if (!index || *index > 0xFFu) return std::nullopt;
+    const auto index = ParseByte(text.substr(kSystemWord.size()));
+    if (!index) return std::nullopt;
     return platform::SystemColor(*index);
+  }
+  if (!text.empty() && text.front() >= '0' && text.front() <= '9') {
+    unsigned parts[3];
+    for (unsigned& part : parts) {
+      const auto blank = text.find_first_of(" \t");
+      const auto value = ParseByte(text.substr(0, blank));
+      if (!value) return std::nullopt;
+      part = *value;
+      text = blank == std::string_view::npos ? std::string_view() : text.substr(blank);
+      text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
+    }
+    if (!text.empty()) return std::nullopt;
+    return platform::Rgb(parts[0], parts[1], parts[2]);
   }
   for (const NamedColour& named : kNamedColours) {
     if (named.name == text) return named.colour;

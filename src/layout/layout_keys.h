@@ -60,9 +60,11 @@ inline constexpr std::array<std::string_view, 10> kColourKeys = {
 platform::TColor& ColourAt(picture::Colours& colours, std::size_t index);
 platform::TColor ColourAt(const picture::Colours& colours, std::size_t index);
 
-// A colour as written: #RRGGBB, a system colour by its name (clBtnFace) or as "system N".
+// A colour as written: red, green and blue 0..255 ("255 255 0"), or a system colour by its name
+// (clBtnFace) or as "system N".
 std::string FormatColour(platform::TColor colour);
-// Also takes the names of the plain colours (clRed, clYellow, ...); nothing when it is none.
+// Also takes the names of the plain colours (clRed, clYellow, ...); nothing when it is none or a
+// part lies beyond 255.
 std::optional<platform::TColor> ParseColour(std::string_view text);
 
 }  // namespace fieldlab::layout

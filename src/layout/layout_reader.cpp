@@ -218,7 +218,7 @@ class Reader {
       const auto colour = ParseColour(value);
       if (!colour) {
         Fail("цвет " + Quote(value) +
-             " не годится: ожидается #RRGGBB (шесть шестнадцатеричных цифр), имя цвета "
+             " не годится: ожидается «красный зелёный синий» (каждый 0..255), имя цвета "
              "(clRed, clBtnFace, ...) или system 0..255");
       }
       ColourAt(layout_.colours, i) = *colour;

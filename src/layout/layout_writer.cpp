@@ -81,7 +81,7 @@ std::string WriteLayout(const Layout& layout) {
   out += std::string(kCurveKey) + " = " + std::string(layout.controls.rb1 ? kStraight : kSmoothed) +
          "  # кривизна линий: straight (прямые) или smoothed (сглажена)\n";
 
-  out += "\n# Цвета: #RRGGBB, имя (clBtnFace, clRed, ...) или system N.\n";
+  out += "\n# Цвета: красный, зелёный, синий (0..255), имя (clBtnFace, clRed, ...) или system N.\n";
   for (std::size_t i = 0; i < kColourKeys.size(); ++i) {
     out += std::string(kColourKeys[i]) + " = " + FormatColour(ColourAt(layout.colours, i)) + "\n";
   }
