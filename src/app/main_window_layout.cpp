@@ -198,7 +198,10 @@ bool Tfrm::SaveLayoutAs() {
 bool Tfrm::WriteLayoutFile(const QString& path) {
   auto refuse = [&](const QString& why, const QString& detail) {
     QString text = Text("Схема не сохранена в ") + Quoted(path) + Text(": ") + why;
-    if (!detail.isEmpty()) text += Text(" (") + detail + Text(")");
+    // A write cut short by a full disk leaves no cause of its own.
+    if (!detail.isEmpty() && detail != QStringLiteral("Unknown error")) {
+      text += Text(" (") + detail + Text(")");
+    }
     dialogs_->ShowError(Utf8(text + Text("; прежний файл не изменён")));
     return false;
   };
@@ -217,7 +220,9 @@ bool Tfrm::WriteLayoutFile(const QString& path) {
                   file.errorString());
   }
   const qint64 size = static_cast<qint64>(text.size());
-  if (file.write(text.data(), size) != size || !file.commit()) {
+  // The flush is asked for by itself: commit would rename a file whose last write failed
+  // (a full disk) over the old one.
+  if (file.write(text.data(), size) != size || !file.flush() || !file.commit()) {
     if (file.error() == QFileDevice::RenameError) {
       return refuse(Text("прежний файл не удалось заменить новым"), file.errorString());
     }

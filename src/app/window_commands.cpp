@@ -24,23 +24,21 @@ WindowCommands::WindowCommands(QWidget& window, Targets targets)
   for (QLineEdit* edit : edits_) edit->installEventFilter(this);
 
   const QKeySequence ctrl_shift_z(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
-  AddCommand("OpenLayoutButton", OpenLayoutIcon(), "Открыть схему из файла (Ctrl+O)",
+  AddCommand("OpenLayout", OpenLayoutIcon(), "Открыть схему из файла (Ctrl+O)",
              {QKeySequence(Qt::CTRL | Qt::Key_O)}, 0, 0, targets_.open);
-  AddCommand("SaveLayoutButton", SaveLayoutIcon(), "Сохранить схему (Ctrl+S)",
+  AddCommand("SaveLayout", SaveLayoutIcon(), "Сохранить схему (Ctrl+S)",
              {QKeySequence(Qt::CTRL | Qt::Key_S)}, 0, 1, targets_.save);
-  AddCommand("SaveLayoutAsButton", SaveLayoutAsIcon(),
-             "Сохранить схему в другой файл (Ctrl+Shift+S)",
+  AddCommand("SaveLayoutAs", SaveLayoutAsIcon(), "Сохранить схему в другой файл (Ctrl+Shift+S)",
              {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, 0, 2, targets_.save_as);
-  undo_ = AddCommand("UndoButton", UndoIcon(), "Отменить (Ctrl+Z)",
-                     {QKeySequence(Qt::CTRL | Qt::Key_Z)}, 1, 0, [this] { Undo(); });
-  redo_ = AddCommand("RedoButton", RedoIcon(), "Вернуть отменённое (Ctrl+Shift+Z, Ctrl+Y)",
+  undo_ = AddCommand("Undo", UndoIcon(), "Отменить (Ctrl+Z)", {QKeySequence(Qt::CTRL | Qt::Key_Z)},
+                     1, 0, [this] { Undo(); });
+  redo_ = AddCommand("Redo", RedoIcon(), "Вернуть отменённое (Ctrl+Shift+Z, Ctrl+Y)",
                      {ctrl_shift_z, QKeySequence(Qt::CTRL | Qt::Key_Y)}, 1, 1, [this] { Redo(); });
-  AddCommand("ExportPictureButton", ExportPictureIcon(),
-             "Сохранить картинку в файл PNG или SVG (Ctrl+E)", {QKeySequence(Qt::CTRL | Qt::Key_E)},
-             2, 0, targets_.export_picture);
-  AddCommand("CopyPictureButton", CopyPictureIcon(), "Копировать картинку в буфер обмена (Ctrl+C)",
+  AddCommand("ExportPicture", ExportPictureIcon(), "Сохранить картинку в файл PNG или SVG (Ctrl+E)",
+             {QKeySequence(Qt::CTRL | Qt::Key_E)}, 2, 0, targets_.export_picture);
+  AddCommand("CopyPicture", CopyPictureIcon(), "Копировать картинку в буфер обмена (Ctrl+C)",
              {QKeySequence(Qt::CTRL | Qt::Key_C)}, 2, 1, [this] { Copy(); });
-  AddCommand("PrintPictureButton", PrintPictureIcon(), "Печатать картинку (Ctrl+P)",
+  AddCommand("PrintPicture", PrintPictureIcon(), "Печатать картинку (Ctrl+P)",
              {QKeySequence(Qt::CTRL | Qt::Key_P)}, 2, 2, targets_.print_picture);
 
   // Undo and redo look usable only when they would do something.
@@ -56,6 +54,7 @@ QAction* WindowCommands::AddCommand(const char* name, const QIcon& icon, const c
                                     const QList<QKeySequence>& keys, int row, int column,
                                     const std::function<void()>& run) {
   auto* action = new QAction(icon, QString::fromUtf8(tip), &window_);
+  action->setObjectName(QString::fromLatin1(name) + QStringLiteral("Action"));
   action->setToolTip(QString::fromUtf8(tip));
   action->setShortcuts(keys);
   action->setShortcutContext(Qt::WindowShortcut);
@@ -66,7 +65,7 @@ QAction* WindowCommands::AddCommand(const char* name, const QIcon& icon, const c
   keys_.append(keys);
 
   auto* button = new QToolButton(&window_);
-  button->setObjectName(QString::fromLatin1(name));
+  button->setObjectName(QString::fromLatin1(name) + QStringLiteral("Button"));
   button->setDefaultAction(action);
   button->setAutoRaise(true);
   // The focus stays where it is, so that undo and copy see the edit box the user is in.

@@ -43,6 +43,7 @@ class WindowCommands : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The button is named name + "Button", its action name + "Action".
   QAction* AddCommand(const char* name, const QIcon& icon, const char* tip,
                       const QList<QKeySequence>& keys, int row, int column,
                       const std::function<void()>& run);
