@@ -188,6 +188,28 @@ TEST_F(LayoutFileTest, FilesWrittenByHandOpen) {
          l.fixed = GridAfterReset("abc");
          l.fixed[5][8] = 1;
        }},
+      {"the example of the README",
+       "fieldlab-layout 1\n"
+       "# Лабораторная 3, вариант 7\n"
+       "fa1 = 20\n"
+       "e1 = 0,001\n"
+       "cc = on                  # эквипотенциальные линии\n"
+       "curve = smoothed\n"
+       "FrameColor = 0 128 0\n"
+       "node 5 3 7               # ряд 5, столбцы 3 и 4: электрод под 7 В\n"
+       "node 5 4 7\n"
+       "node 10 10 free          # узел верхней шины отсоединён\n"
+       "end\n",
+       [](Layout& l) {
+         l.controls.fa1 = "20";
+         l.controls.e1 = "0,001";
+         l.controls.cc = true;
+         l.controls.rb1 = false;
+         l.colours.FrameColor = platform::clGreen;
+         l.fixed = GridAfterReset("20");
+         l.fixed[5][3] = l.fixed[5][4] = 7;
+         l.fixed[10][10] = field::FreeNode;
+       }},
       {"colours by name and system index",
        "fieldlab-layout 1\nBackgroundColor = clWhite\nGridTextColor = system 8\n"
        "LevelColor5 = clBtnFace\nend\n",
