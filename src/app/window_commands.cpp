@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
@@ -15,11 +16,20 @@ namespace {
 
 constexpr int kButtonSide = 26;
 constexpr int kButtonStep = 28;  // from one button to the next, both ways
+constexpr int kPanelMargin = 3;
+constexpr int kPanelSide = 2 * kPanelMargin + 2 * kButtonStep + kButtonSide;  // three buttons
 
 }  // namespace
 
 WindowCommands::WindowCommands(QWidget& window, Targets targets)
-    : QObject(&window), window_(window), targets_(std::move(targets)) {
+    : window_(window), targets_(std::move(targets)) {
+  // An opaque panel: the buttons' hover changes repaint it alone, not the board under it.
+  panel_ = new QFrame(&window);
+  panel_->setObjectName(QStringLiteral("CommandColumn"));
+  panel_->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+  panel_->setAutoFillBackground(true);
+  panel_->setGeometry(kLeft, kTop, kPanelSide, kPanelSide);
+  panel_->show();
   edits_ = window.findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
   for (QLineEdit* edit : edits_) edit->installEventFilter(this);
 
@@ -64,15 +74,15 @@ QAction* WindowCommands::AddCommand(const char* name, const QIcon& icon, const c
   window_.addAction(action);
   keys_.append(keys);
 
-  auto* button = new QToolButton(&window_);
+  auto* button = new QToolButton(panel_);
   button->setObjectName(QString::fromLatin1(name) + QStringLiteral("Button"));
   button->setDefaultAction(action);
   button->setAutoRaise(true);
   // The focus stays where it is, so that undo and copy see the edit box the user is in.
   button->setFocusPolicy(Qt::NoFocus);
   button->setIconSize(QSize(16, 16));
-  button->setGeometry(kLeft + column * kButtonStep, kTop + row * kButtonStep, kButtonSide,
-                      kButtonSide);
+  button->setGeometry(kPanelMargin + column * kButtonStep, kPanelMargin + row * kButtonStep,
+                      kButtonSide, kButtonSide);
   button->show();
   return action;
 }

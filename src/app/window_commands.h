@@ -9,6 +9,7 @@
 #include <functional>
 
 class QAction;
+class QFrame;
 class QLineEdit;
 class QUndoStack;
 class QWidget;
@@ -35,9 +36,9 @@ class WindowCommands : public QObject {
   // The selected text of an edit box, else the picture.
   void Copy();
 
-  // The area the buttons take, in client pixels.
+  // The top left corner of the panel of buttons, in client pixels.
   static constexpr int kLeft = 484;
-  static constexpr int kTop = 96;
+  static constexpr int kTop = 94;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -51,6 +52,7 @@ class WindowCommands : public QObject {
   void UpdateEnabled();
 
   QWidget& window_;
+  QFrame* panel_ = nullptr;  // the window's child, holding the buttons
   Targets targets_;
   QList<QLineEdit*> edits_;
   QList<QKeySequence> keys_;  // every shortcut of the commands

@@ -75,16 +75,32 @@ class WindowCommandsTest : public QObject, private WindowFixture {
     QCOMPARE(button->toolTip(), tip);
     QVERIFY(!button->icon().isNull());
     QCOMPARE(button->focusPolicy(), Qt::NoFocus);
-    const QRect place = button->geometry();
-    QVERIFY2(QRect(480, 95, 160, 90).contains(place), qPrintable(command));
+    // The panel of buttons in the free area right of the upper arm.
+    QWidget* panel = button->parentWidget();
+    QCOMPARE(panel->parentWidget(), frm_.get());
+    QVERIFY(panel->rect().contains(button->geometry()));
+    const QRect place = panel->geometry();
+    QVERIFY2(QRect(480, 90, 160, 95).contains(place), qPrintable(command));
     // The two bars of the cross, walls included.
     QVERIFY(!place.intersects(QRect(200, 100, 271, 271)));
     QVERIFY(!place.intersects(QRect(50, 190, 571, 91)));
     for (QWidget* other : frm_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-      if (other != button && other->isVisible()) {
+      if (other != panel && other->isVisible()) {
         QVERIFY2(!place.intersects(other->geometry()), qPrintable(other->objectName()));
       }
     }
+  }
+
+  // The panel is opaque: hovering its buttons repaints it alone, never the board (a redraw).
+  void HoveringTheButtonsRedrawsNothing() {
+    frm_->repaint();
+    const int redraws = frm_->RedrawCount();
+    for (const char* name : kCommands) {
+      auto* button = Control<QToolButton>(qPrintable(QString(name) + "Button"));
+      QTest::mouseMove(button, button->rect().center());
+      button->repaint();
+    }
+    QCOMPARE(frm_->RedrawCount(), redraws);
   }
 
   void EveryShortcutReachesItsCommandWhereverTheFocusIs_data() {
