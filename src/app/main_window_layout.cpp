@@ -56,27 +56,27 @@ void Tfrm::SetUpLayoutCommands() {
   };
   commands_ = std::make_unique<WindowCommands>(*this, std::move(targets));
 
+  // The history's stack is the context of these connections: they end with it, before the
+  // window tears down its controls (which still signals, a focus leaving an edit box).
+  QUndoStack* const context = &history_->Stack();
   // Connected after fa1Change, so that a reset by fa1 starts from the text before the change.
-  connect(fa1, &QLineEdit::textChanged, this, [this] {
-    if (history_) history_->Fa1Changed(Utf8(fa1->text()));
-  });
-  auto end_typing = [this] {
-    if (history_) history_->EndFa1Typing();
-  };
-  connect(fa1, &QLineEdit::editingFinished, this, end_typing);
-  connect(q1, &QToolButton::clicked, this, end_typing);
+  connect(fa1, &QLineEdit::textChanged, context,
+          [this] { history_->Fa1Changed(Utf8(fa1->text())); });
+  auto end_typing = [this] { history_->EndFa1Typing(); };
+  connect(fa1, &QLineEdit::editingFinished, context, end_typing);
+  connect(q1, &QToolButton::clicked, context, end_typing);
 
   // Whatever a layout file holds may have changed.
   auto refresh = [this] { UpdateTitle(); };
-  for (QLineEdit* edit : {fa1, e1, ed}) connect(edit, &QLineEdit::textChanged, this, refresh);
+  for (QLineEdit* edit : {fa1, e1, ed}) connect(edit, &QLineEdit::textChanged, context, refresh);
   for (QCheckBox* box : {cct, cc, cc1, ccm, ccs, ccn}) {
-    connect(box, &QCheckBox::toggled, this, refresh);
-    connect(box, &QCheckBox::clicked, this, end_typing);
+    connect(box, &QCheckBox::toggled, context, refresh);
+    connect(box, &QCheckBox::clicked, context, end_typing);
   }
-  connect(rb1, &QRadioButton::toggled, this, refresh);
-  connect(rb1, &QRadioButton::toggled, this, end_typing);
-  connect(Button4, &QToolButton::clicked, this, refresh);
-  connect(&history_->Stack(), &QUndoStack::indexChanged, this, refresh);
+  connect(rb1, &QRadioButton::toggled, context, refresh);
+  connect(rb1, &QRadioButton::toggled, context, end_typing);
+  connect(Button4, &QToolButton::clicked, context, refresh);
+  connect(context, &QUndoStack::indexChanged, context, refresh);
 }
 
 QUndoStack& Tfrm::History() {
