@@ -94,6 +94,11 @@ class ReportFileTest : public ::testing::Test {
     fs::current_path(old_cwd);
     std::error_code ignored;
     fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
+    // Windows removes no read-only file.
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir, ignored)) {
+      fs::permissions(entry, fs::perms::owner_write,
+                      fs::perm_options::add | fs::perm_options::nofollow, ignored);
+    }
     fs::remove_all(dir, ignored);
   }
 
@@ -249,7 +254,15 @@ TEST_F(ReportFileTest, ReturnsTheFullPathAndLeavesNothingElse) {
   EXPECT_EQ(Folder(), "potenc.txt=<report>");
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+// The C library opens without letting others delete or rename, as an editor holding the report
+// may: the rename fails.
+TEST_F(ReportFileTest, OldReportHeldOpenIsKept) {
+  { std::ofstream(dir / "potenc.txt") << "old"; }
+  std::ifstream held(dir / "potenc.txt");
+  EXPECT_EQ(Outcome(), "File access denied | potenc.txt=old");
+}
+#else
 TEST_F(ReportFileTest, WriteFailingMidwayLeavesNoHalfReport) {
   // A file size limit fails a write after the first lines with EFBIG, which has no text.
   struct sigaction ignore {
