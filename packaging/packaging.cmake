@@ -35,12 +35,14 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
 
   # A stripped install (the package's) also drops the compiler's version notes, as Debian's
   # own strip step does.
-  install(CODE "
-    if(CMAKE_INSTALL_DO_STRIP)
-      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
-                        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/fieldlab\"
-                      COMMAND_ERROR_IS_FATAL ANY)
-    endif()")
+  if(CMAKE_STRIP)
+    install(CODE "
+      if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:fieldlab>\"
+          COMMAND_ERROR_IS_FATAL ANY)
+      endif()")
+  endif()
 
   function(fieldlab_gzipped template name)
     configure_file(${FIELDLAB_PACKAGING_DIR}/${template} ${FIELDLAB_GENERATED_DIR}/${name} @ONLY)
@@ -90,7 +92,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
-# Independent of the umask of whoever builds the package.
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# The install rules give the files their modes; the folders take the umask of the one who
+# builds, so they are set before packing.
+set(CPACK_PRE_BUILD_SCRIPTS ${FIELDLAB_PACKAGING_DIR}/staged_folders.cmake)
 include(CPack)
