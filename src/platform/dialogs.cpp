@@ -2,6 +2,8 @@
 
 namespace fieldlab::platform {
 
-const char* AskTitle(AskKind kind) { return kind == AskKind::Warning ? "Warning" : "Confirm"; }
+const char* AskTitle(AskKind kind) {
+  return kind == AskKind::Warning ? "Warning" : "Confirm";
+}
 
 }  // namespace fieldlab::platform

@@ -1,6 +1,8 @@
 #pragma once
 // Unsigned integer arithmetic wider than 64 bits, written with 64-bit words only so that it
 // compiles and gives the same results with every compiler (MSVC has no 128-bit integer type).
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace fieldlab::platform::wide {
@@ -82,6 +84,26 @@ constexpr U128 MulHigh(U128 a, U128 b) {
   // Column of weight 2^64, then carry into the upper half.
   const U128 mid = Add(Add(U128{0, ll.hi}, U128{0, lh.lo}), U128{0, hl.lo});
   return Add(Add(hh, U128{0, lh.hi}), Add(U128{0, hl.hi}, U128{0, mid.hi}));
+}
+
+// Numbers of several words, least significant first.
+template <std::size_t N>
+using Words = std::array<std::uint64_t, N>;
+
+template <std::size_t N, std::size_t M>
+constexpr Words<N + M> MulWords(const Words<N>& a, const Words<M>& b) {
+  Words<N + M> product{};
+  for (std::size_t i = 0; i < N; ++i) {
+    std::uint64_t carry = 0;
+    for (std::size_t j = 0; j < M; ++j) {
+      // At most (2^64 - 1)^2 + 2 (2^64 - 1), which fits.
+      const U128 sum = Add(Add(Mul64(a[i], b[j]), U128{0, product[i + j]}), U128{0, carry});
+      product[i + j] = sum.lo;
+      carry = sum.hi;
+    }
+    product[i + M] = carry;
+  }
+  return product;
 }
 
 }  // namespace fieldlab::platform::wide
