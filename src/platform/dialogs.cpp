@@ -2,8 +2,6 @@
 
 namespace fieldlab::platform {
 
-const char* AskTitle(AskKind kind) {
-  return kind == AskKind::Warning ? "Warning" : "Confirm";
-}
+const char* AskTitle(AskKind kind) { return kind == AskKind::Warning ? "Warning" : "Confirm"; }
 
 }  // namespace fieldlab::platform
