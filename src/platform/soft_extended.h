@@ -41,12 +41,10 @@ class SoftExtended {
   constexpr SoftExtended() = default;  // +0
 
   // Widening is exact, as for long double. A signalling NaN becomes quiet.
-  constexpr SoftExtended(float v)
-      : SoftExtended(FromIeee<23, 8>(std::bit_cast<std::uint32_t>(v))) {}
-  constexpr SoftExtended(double v)
-      : SoftExtended(FromIeee<52, 11>(std::bit_cast<std::uint64_t>(v))) {}
+  constexpr SoftExtended(float v);
+  constexpr SoftExtended(double v);
   template <std::integral I>
-  requires(!std::same_as<I, bool>) constexpr SoftExtended(I v) : SoftExtended(FromInteger(v)) {}
+  requires(!std::same_as<I, bool>) constexpr SoftExtended(I v);
 
   // The raw format: the top bit of sign_exponent is the sign. Encodings the hardware does not
   // support (an exponent with a clear integer bit) act as an invalid operand, as on x87.
@@ -60,10 +58,8 @@ class SoftExtended {
   constexpr std::uint64_t Significand() const { return significand_; }
 
   // Rounding to nearest, ties to even, in one step; beyond the range gives infinity.
-  explicit constexpr operator float() const {
-    return std::bit_cast<float>(static_cast<std::uint32_t>(ToIeee<23, 8>()));
-  }
-  explicit constexpr operator double() const { return std::bit_cast<double>(ToIeee<52, 11>()); }
+  explicit constexpr operator float() const;
+  explicit constexpr operator double() const;
 
   // Truncation toward zero. NaN and values outside the target type give the value with only
   // the top bit set (the minimum of a signed type), as the x87 integer store does.
@@ -76,8 +72,7 @@ class SoftExtended {
       if (!fits || magnitude > kIndefinite - !negative) return static_cast<I>(kIndefinite);
       return static_cast<I>(negative ? 0 - magnitude : magnitude);
     } else {
-      const std::uint64_t limit = kBits == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << kBits) - 1;
-      if (!fits || (negative && magnitude != 0) || magnitude > limit) {
+      if (!fits || (negative && magnitude != 0) || magnitude > std::numeric_limits<I>::max()) {
         return static_cast<I>(kIndefinite);
       }
       return static_cast<I>(magnitude);
@@ -124,7 +119,8 @@ class SoftExtended {
   friend constexpr SoftExtended trunc(SoftExtended x) { return RoundToIntegral(x, false); }
   // Ties to even, the default rounding mode.
   friend constexpr SoftExtended nearbyint(SoftExtended x) { return RoundToIntegral(x, true); }
-  // The values of the system library of x86-64 Linux (glibc) bit for bit.
+  // The values of the system library of x86-64 Linux (glibc) bit for bit for |x| < 2^32, every
+  // float among them; beyond, that library's reduction keeps fewer bits and the last may differ.
   friend SoftExtended sin(SoftExtended x);
   friend SoftExtended cos(SoftExtended x);
   // Correctly rounded.
@@ -397,6 +393,21 @@ class SoftExtended {
   std::uint64_t significand_ = 0;
   std::uint16_t sign_exponent_ = 0;
 };
+
+// Defined after the class, so that the helpers they call are complete for constant evaluation.
+constexpr SoftExtended::SoftExtended(float v)
+    : SoftExtended(FromIeee<23, 8>(std::bit_cast<std::uint32_t>(v))) {}
+constexpr SoftExtended::SoftExtended(double v)
+    : SoftExtended(FromIeee<52, 11>(std::bit_cast<std::uint64_t>(v))) {}
+template <std::integral I>
+requires(!std::same_as<I, bool>) constexpr SoftExtended::SoftExtended(I v)
+    : SoftExtended(FromInteger(v)) {}
+constexpr SoftExtended::operator float() const {
+  return std::bit_cast<float>(static_cast<std::uint32_t>(ToIeee<23, 8>()));
+}
+constexpr SoftExtended::operator double() const {
+  return std::bit_cast<double>(ToIeee<52, 11>());
+}
 
 namespace soft {
 
