@@ -33,6 +33,11 @@ inline constexpr int kMaxExponent = 0x7fff;
 // outside the format's range and the significand need not be normalised. Rounds once.
 constexpr SoftExtended RoundPack(bool negative, std::int32_t exponent, std::uint64_t significand,
                                  std::uint64_t extra);
+constexpr SoftExtended RoundPackSlow(bool negative, std::int32_t exponent,
+                                     std::uint64_t significand, std::uint64_t extra);
+// The same, compiled once (soft_extended.cpp), so that the fast path stays small where inlined.
+SoftExtended RoundPackOutOfLine(bool negative, std::int32_t exponent, std::uint64_t significand,
+                                std::uint64_t extra);
 
 }  // namespace soft
 
@@ -128,6 +133,8 @@ class SoftExtended {
 
  private:
   friend constexpr SoftExtended soft::RoundPack(bool, std::int32_t, std::uint64_t, std::uint64_t);
+  friend constexpr SoftExtended soft::RoundPackSlow(bool, std::int32_t, std::uint64_t,
+                                                    std::uint64_t);
 
   constexpr int Exponent() const { return sign_exponent_ & 0x7fff; }
   // A denormal has the exponent of the smallest normal number.
@@ -223,7 +230,7 @@ class SoftExtended {
     if (drop > 64) return sign;  // below half the smallest denormal
     const std::uint64_t kept = drop == 64 ? 0 : normal >> drop;
     const std::uint64_t rest = drop == 64 ? normal : normal << (64 - drop);
-    std::uint64_t result = kept + (rest > soft::kHalf || (rest == soft::kHalf && (kept & 1)));
+    std::uint64_t result = kept + ((rest > soft::kHalf) | ((rest == soft::kHalf) & kept));
     if (exponent >= 1) {
       // The carry of a rounding into the next binade lands in the exponent field by itself.
       result = (static_cast<std::uint64_t>(exponent - 1) << kFractionBits) + result;
@@ -294,46 +301,94 @@ class SoftExtended {
                                             : std::partial_ordering::greater;
   }
 
+  // The slow paths apart, so that the common ones stay small enough to inline.
+  static constexpr SoftExtended AddSpecial(SoftExtended a, SoftExtended b, bool subtract) {
+    if (a.IsNaN() || b.IsNaN() || a.IsUnsupported() || b.IsUnsupported()) {
+      return PropagateNaN(a, b);
+    }
+    const bool b_negative = signbit(b) != subtract;
+    if (isinf(a) && isinf(b) && signbit(a) != b_negative) return DefaultNaN();
+    return isinf(a) ? a : Infinity(b_negative);
+  }
+  static constexpr SoftExtended MulSpecial(SoftExtended a, SoftExtended b) {
+    if (a.IsNaN() || b.IsNaN() || a.IsUnsupported() || b.IsUnsupported()) {
+      return PropagateNaN(a, b);
+    }
+    if (a.IsZero() || b.IsZero()) return DefaultNaN();  // 0 * infinity
+    return Infinity(signbit(a) != signbit(b));
+  }
+  static constexpr SoftExtended DivSpecial(SoftExtended a, SoftExtended b) {
+    if (a.IsNaN() || b.IsNaN() || a.IsUnsupported() || b.IsUnsupported()) {
+      return PropagateNaN(a, b);
+    }
+    if (isinf(a) && isinf(b)) return DefaultNaN();
+    return isinf(a) ? Infinity(signbit(a) != signbit(b)) : Make(signbit(a) != signbit(b), 0, 0);
+  }
+
+  // Both operands normal: the sums of the solver, which are worth a path of their own.
+  static constexpr bool BothNormal(SoftExtended a, SoftExtended b) {
+    const unsigned ea = static_cast<unsigned>(a.Exponent()) - 1;
+    const unsigned eb = static_cast<unsigned>(b.Exponent()) - 1;
+    return (ea < soft::kMaxExponent - 1u) & (eb < soft::kMaxExponent - 1u) &
+           ((a.significand_ & b.significand_) >> 63);
+  }
+
   static constexpr SoftExtended Add(SoftExtended a, SoftExtended b, bool subtract) {
-    if (a.IsSpecial() || b.IsSpecial()) {
-      if (a.IsNaN() || b.IsNaN() || a.IsUnsupported() || b.IsUnsupported()) {
-        return PropagateNaN(a, b);
+    const bool b_negative = signbit(b) != subtract;
+    if (BothNormal(a, b) && signbit(a) == b_negative) [[likely]] {
+      int exponent = a.Exponent(), b_exponent = b.Exponent();
+      std::uint64_t big = a.significand_, small = b.significand_;
+      if (exponent < b_exponent) {
+        std::swap(big, small);
+        std::swap(exponent, b_exponent);
       }
-      const bool b_negative = signbit(b) != subtract;
-      if (isinf(a) && isinf(b) && signbit(a) != b_negative) return DefaultNaN();
-      return isinf(a) ? a : Infinity(b_negative);
+      const unsigned d = static_cast<unsigned>(exponent - b_exponent);
+      if (d < 64) [[likely]] {
+        std::uint64_t extra = (small << (63 - d)) << 1;
+        std::uint64_t sum = big + (small >> d);
+        const bool carry = sum < big;
+        extra = carry ? (extra >> 1) | (extra & 1) | (sum << 63) : extra;
+        sum = carry ? (sum >> 1) | soft::kIntegerBit : sum;
+        return soft::RoundPack(b_negative, exponent + carry, sum, extra);
+      }
+    }
+    return AddGeneral(a, b, subtract);
+  }
+
+  static constexpr SoftExtended AddGeneral(SoftExtended a, SoftExtended b, bool subtract) {
+    if (a.IsSpecial() || b.IsSpecial()) [[unlikely]] {
+      return AddSpecial(a, b, subtract);
     }
     bool negative = signbit(a);
     const bool b_negative = signbit(b) != subtract;
     int exponent = a.EffectiveExponent();
     int b_exponent = b.EffectiveExponent();
     std::uint64_t big = a.significand_, small = b.significand_;
-    if (exponent < b_exponent || (exponent == b_exponent && big < small)) {
+    if ((exponent < b_exponent) | ((exponent == b_exponent) & (big < small))) {
       std::swap(big, small);
       std::swap(exponent, b_exponent);
       negative = b_negative;
     }
     // Align the smaller operand; bits shifted beyond the second word only count as sticky.
+    // (Written without branches where the data decides, which the solver's loop feels.)
     const unsigned d = static_cast<unsigned>(exponent - b_exponent);
     std::uint64_t extra = 0;
-    if (d >= 128) {
-      extra = small != 0;
-      small = 0;
-    } else if (d >= 64) {
+    if (d < 64) [[likely]] {
+      extra = (small << (63 - d)) << 1;
+      small >>= d;
+    } else if (d < 128) {
       extra = (d == 64 ? small : (small >> (d - 64)) | ((small << (128 - d)) != 0));
       small = 0;
-    } else if (d > 0) {
-      extra = small << (64 - d);
-      small >>= d;
+    } else {
+      extra = small != 0;
+      small = 0;
     }
     if (signbit(a) == b_negative) {
       std::uint64_t sum = big + small;
-      if (sum < big) {
-        extra = (extra >> 1) | (extra & 1) | (sum << 63);
-        sum = (sum >> 1) | soft::kIntegerBit;
-        ++exponent;
-      }
-      return soft::RoundPack(negative, exponent, sum, extra);
+      const bool carry = sum < big;
+      extra = carry ? (extra >> 1) | (extra & 1) | (sum << 63) : extra;
+      sum = carry ? (sum >> 1) | soft::kIntegerBit : sum;
+      return soft::RoundPack(negative, exponent + carry, sum, extra);
     }
     const std::uint64_t low = 0 - extra;
     const std::uint64_t high = big - small - (extra != 0);
@@ -343,12 +398,8 @@ class SoftExtended {
 
   static constexpr SoftExtended Mul(SoftExtended a, SoftExtended b) {
     const bool negative = signbit(a) != signbit(b);
-    if (a.IsSpecial() || b.IsSpecial()) {
-      if (a.IsNaN() || b.IsNaN() || a.IsUnsupported() || b.IsUnsupported()) {
-        return PropagateNaN(a, b);
-      }
-      if (a.IsZero() || b.IsZero()) return DefaultNaN();  // 0 * infinity
-      return Infinity(negative);
+    if (a.IsSpecial() || b.IsSpecial()) [[unlikely]] {
+      return MulSpecial(a, b);
     }
     if (a.significand_ == 0 || b.significand_ == 0) return Make(negative, 0, 0);
     const wide::U128 product = wide::Mul64(a.significand_, b.significand_);
@@ -359,12 +410,18 @@ class SoftExtended {
 
   static constexpr SoftExtended Div(SoftExtended a, SoftExtended b) {
     const bool negative = signbit(a) != signbit(b);
-    if (a.IsSpecial() || b.IsSpecial()) {
-      if (a.IsNaN() || b.IsNaN() || a.IsUnsupported() || b.IsUnsupported()) {
-        return PropagateNaN(a, b);
-      }
-      if (isinf(a) && isinf(b)) return DefaultNaN();
-      return isinf(a) ? Infinity(negative) : Make(negative, 0, 0);
+    // A power of two, as in the solver's mean: only the exponent changes.
+    if (BothNormal(a, b) && b.significand_ == soft::kIntegerBit) [[likely]] {
+      return soft::RoundPack(negative, a.Exponent() - b.Exponent() + soft::kBias, a.significand_,
+                             0);
+    }
+    return DivGeneral(a, b);
+  }
+
+  static constexpr SoftExtended DivGeneral(SoftExtended a, SoftExtended b) {
+    const bool negative = signbit(a) != signbit(b);
+    if (a.IsSpecial() || b.IsSpecial()) [[unlikely]] {
+      return DivSpecial(a, b);
     }
     if (b.significand_ == 0) return a.significand_ == 0 ? DefaultNaN() : Infinity(negative);
     if (a.significand_ == 0) return Make(negative, 0, 0);
@@ -411,8 +468,9 @@ constexpr SoftExtended::operator double() const {
 
 namespace soft {
 
-constexpr SoftExtended RoundPack(bool negative, std::int32_t exponent, std::uint64_t significand,
-                                 std::uint64_t extra) {
+// Normalisation, denormal results and overflow.
+constexpr SoftExtended RoundPackSlow(bool negative, std::int32_t exponent,
+                                     std::uint64_t significand, std::uint64_t extra) {
   if (significand == 0) {
     if (extra == 0) return SoftExtended::Make(negative, 0, 0);
     significand = extra;
@@ -450,6 +508,22 @@ constexpr SoftExtended RoundPack(bool negative, std::int32_t exponent, std::uint
   }
   if (exponent >= kMaxExponent) return SoftExtended::Infinity(negative);
   return SoftExtended::Make(negative, exponent, significand);
+}
+
+constexpr SoftExtended RoundPack(bool negative, std::int32_t exponent, std::uint64_t significand,
+                                 std::uint64_t extra) {
+  // The common case first: a normal result that needs at most the rounding.
+  if ((significand >> 63) != 0 && exponent > 0 && exponent < kMaxExponent) [[likely]] {
+    const bool up = (extra > kHalf) | ((extra == kHalf) & (significand & 1));
+    significand += up;
+    if (significand == 0) [[unlikely]] {
+      significand = kIntegerBit;
+      if (++exponent == kMaxExponent) return SoftExtended::Infinity(negative);
+    }
+    return SoftExtended::Make(negative, exponent, significand);
+  }
+  if (std::is_constant_evaluated()) return RoundPackSlow(negative, exponent, significand, extra);
+  return RoundPackOutOfLine(negative, exponent, significand, extra);
 }
 
 }  // namespace soft
