@@ -274,7 +274,6 @@ TEST(SoftExtendedTest, ArithmeticMatchesTheHardware) {
       [](SoftExtended a, SoftExtended b) { return a - b; },
       [](SoftExtended a, SoftExtended b) { return a * b; },
       [](SoftExtended a, SoftExtended b) { return a / b; }};
-  const char* names[] = {" + ", " - ", " * ", " / "};
   for (int i = 0; i < 60000; ++i) {
     const SoftExtended a = ops.Any();
     const SoftExtended b = ops.Raw() % 8 == 0 ? ops.Near(a) : ops.Any();
@@ -284,7 +283,7 @@ TEST(SoftExtendedTest, ArithmeticMatchesTheHardware) {
 #if FIELDLAB_X87
       const long double x = Hard(a), y = Hard(b);
       const long double h = op == 0 ? x + y : op == 1 ? x - y : op == 2 ? x * y : x / y;
-      sweep.Expect(Soft(h), r, Show(a) + names[op] + Show(b));
+      sweep.Expect(Soft(h), r, Show(a) + "+-*/"[op] + Show(b));
 #endif
     }
   }
