@@ -11,7 +11,6 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #if defined(__GLIBC__)
 #include <locale.h>
