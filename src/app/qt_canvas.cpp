@@ -202,6 +202,12 @@ QTransform ShapeToDevice(int ratio, int pen_width) {
   return QTransform(ratio, 0, 0, ratio, offset, offset);
 }
 
+QColor RgbColor(TColor color) {
+  return QColor(static_cast<int>(platform::RedOf(color)),
+                static_cast<int>(platform::GreenOf(color)),
+                static_cast<int>(platform::BlueOf(color)));
+}
+
 QImage BlankImage(QSize size, int ratio) {
   QImage image(size * ratio, QImage::Format_RGB32);
   image.fill(ResolveColor(platform::clBtnFace));
@@ -219,9 +225,7 @@ QColor ResolveColor(TColor color, const QPalette& palette) {
     return SystemColorFromPalette(platform::SystemColorIndex(color), palette)
         .value_or(QColor(Qt::black));
   }
-  return QColor(static_cast<int>(platform::RedOf(color)),
-                static_cast<int>(platform::GreenOf(color)),
-                static_cast<int>(platform::BlueOf(color)));
+  return RgbColor(color);
 }
 
 QtCanvas::QtCanvas(QSize size, qreal device_pixel_ratio)
@@ -263,8 +267,9 @@ void QtCanvas::SetDevicePixelRatio(qreal ratio) {
   scaled.setDevicePixelRatio(whole);
   ratio_ = whole;
   image_ = std::move(scaled);
-  // The glyphs were rendered for the old density.
+  // The glyphs and marks were rendered for the old density.
   fonts_.clear();
+  stamps_.clear();
 }
 
 QRegion QtCanvas::ToDevice(const QRegion& region) const {
@@ -293,7 +298,8 @@ void QtCanvas::Fill(const QRegion& region, TColor color) {
 }
 
 QColor QtCanvas::Color(TColor color) {
-  if (!platform::IsSystemColor(color)) return ResolveColor(color, QPalette());
+  // A plain colour needs no palette (making one for it is dear at every pen change).
+  if (!platform::IsSystemColor(color)) return RgbColor(color);
   if (!palette_) palette_ = QGuiApplication::palette();
   return ResolveColor(color, *palette_);
 }
@@ -389,11 +395,66 @@ void QtCanvas::DrawRectangle(int x1, int y1, int x2, int y2) {
 
 void QtCanvas::DrawEllipse(int x1, int y1, int x2, int y2) {
   QPainter& painter = Painter();
+  const QRect box = ShapeBox(x1, y1, x2, y2);
+  constexpr int kStampedSize = 32;
+  constexpr int kFar = 1 << 28;
+  const bool stamped = ratio_ > 1 && !clip_ && box.width() >= 0 && box.height() >= 0 &&
+                       box.width() < kStampedSize && box.height() < kStampedSize &&
+                       std::abs(std::int64_t{box.x()}) < kFar &&
+                       std::abs(std::int64_t{box.y()}) < kFar;
+  if (stamped) {
+    const EllipseStamp& stamp = StampFor(box.size(), std::max(1, State().pen.width));
+    const int left = box.x() * ratio_;
+    const int top = box.y() * ratio_;
+    uchar* const bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    const int width = image_.width();
+    const int height = image_.height();
+    auto put = [&](const std::vector<QPoint>& pixels, QRgb rgb) {
+      for (const QPoint& pixel : pixels) {
+        const int px = left + pixel.x();
+        const int py = top + pixel.y();
+        if (px < 0 || py < 0 || px >= width || py >= height) continue;
+        reinterpret_cast<QRgb*>(bits + py * stride)[px] = rgb;
+      }
+    };
+    put(stamp.brush, Color(State().brush).rgb());
+    put(stamp.pen, Color(State().pen.color).rgb());
+    return;
+  }
   painter.setTransform(ShapeToDevice(ratio_, std::max(1, State().pen.width)));
   painter.setPen(ShapePen());
   painter.setBrush(Color(State().brush));
   painter.drawEllipse(ShapeBox(x1, y1, x2, y2));
   painter.resetTransform();
+}
+
+const QtCanvas::EllipseStamp& QtCanvas::StampFor(QSize box, int pen_width) {
+  const auto key = std::make_tuple(box.width(), box.height(), pen_width);
+  auto found = stamps_.find(key);
+  if (found != stamps_.end()) return found->second;
+  // Drawn as DrawEllipse draws it elsewhere, in two colours that tell pen from brush.
+  const int margin = pen_width + 1;
+  QImage mask((box + QSize(1 + 2 * margin, 1 + 2 * margin)) * ratio_, QImage::Format_RGB32);
+  mask.fill(Qt::white);
+  {
+    QPainter painter(&mask);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setTransform(ShapeToDevice(ratio_, pen_width));
+    painter.setPen(QPen(Qt::red, pen_width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(Qt::blue);
+    painter.drawEllipse(QRect(QPoint(margin, margin), box));
+  }
+  EllipseStamp stamp;
+  const int origin = margin * ratio_;
+  for (int y = 0; y < mask.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+    for (int x = 0; x < mask.width(); ++x) {
+      if (row[x] == qRgb(255, 0, 0)) stamp.pen.push_back(QPoint(x - origin, y - origin));
+      if (row[x] == qRgb(0, 0, 255)) stamp.brush.push_back(QPoint(x - origin, y - origin));
+    }
+  }
+  return stamps_.emplace(key, std::move(stamp)).first->second;
 }
 
 QtCanvas::LaidOutText QtCanvas::LayOut(FontEntry& entry, const QString& text) {
@@ -461,10 +522,12 @@ int QtCanvas::DrawText(int x, int y, const std::string& text) {
   const QRgb rgb = ink.rgb();
   uchar* const bits = image_.bits();
   const qsizetype stride = image_.bytesPerLine();
+  const int width = image_.width();
+  const int height = image_.height();
   for (const QPoint& pixel : laid_out.pixels) {
     const int px = left + pixel.x();
     const int py = top + pixel.y();
-    if (px < 0 || py < 0 || px >= image_.width() || py >= image_.height()) continue;
+    if (px < 0 || py < 0 || px >= width || py >= height) continue;
     reinterpret_cast<QRgb*>(bits + py * stride)[px] = rgb;
   }
   return laid_out.advance;

@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,12 @@ class QtCanvas : public platform::Canvas {
     int advance = 0;
     std::vector<QPoint> pixels;  // the glyphs' device pixels, from the cell's top-left corner
   };
+  // The device pixels of a small ellipse drawn once, from the top-left corner of its box: at a
+  // higher density Qt draws an ellipse as a curve, dear for the many small marks of a redraw.
+  struct EllipseStamp {
+    std::vector<QPoint> pen;
+    std::vector<QPoint> brush;
+  };
   struct FontEntry {
     QFont font;
     QFontMetrics metrics;
@@ -85,6 +92,7 @@ class QtCanvas : public platform::Canvas {
   FontEntry& CurrentFont();
   QPen ShapePen();
   LaidOutText LayOut(FontEntry& entry, const QString& text);
+  const EllipseStamp& StampFor(QSize box, int pen_width);
   // A colour as drawn in this pass (the palette is read once per pass).
   QColor Color(platform::TColor color);
 
@@ -98,6 +106,7 @@ class QtCanvas : public platform::Canvas {
   std::optional<QRegion> clip_;
   std::optional<QPalette> palette_;
   std::map<std::pair<std::string, int>, FontEntry> fonts_;
+  std::map<std::tuple<int, int, int>, EllipseStamp> stamps_;  // box width, height, pen width
 };
 
 }  // namespace fieldlab::app
