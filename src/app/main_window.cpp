@@ -327,6 +327,7 @@ void Tfrm::Guard(const std::function<void()>& body) {
 
 void Tfrm::Redraw() {
   ++redraw_count_;
+  canvas_.SetDevicePixelRatio(devicePixelRatio());
   try {
     picture::Redraw(state_, colours_, GatherControls(), canvas_);
   } catch (...) {
@@ -374,10 +375,14 @@ void Tfrm::FormPaint(const QRegion& region) {
 }
 
 void Tfrm::paintEvent(QPaintEvent* event) {
+  // The board is drawn at the density of the screen the window is on now.
+  canvas_.SetDevicePixelRatio(devicePixelRatio());
   if (paint_.PaintRunsRedraw()) FormPaint(event->region());
   QPainter painter(this);
-  // The picture is drawn at 96 dpi; on a denser screen each of its pixels becomes a crisp block.
-  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  // At a whole ratio the surface is the screen's pixels one for one; only a fractional density
+  // scales it, and then smoothly.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                        canvas_.DevicePixelRatio() != devicePixelRatio());
   painter.drawImage(QRect(QPoint(0, 0), canvas_.Size()), canvas_.Image());
 }
 
