@@ -366,7 +366,7 @@ void QtCanvas::DrawLine(platform::Point from, platform::Point to) {
   }
   if (from == to) {
     // A wide pen leaves a round dot of its width even for a line of no length.
-    painter.setTransform(ShapeToDevice(ratio_, 0));
+    painter.setTransform(ShapeToDevice(ratio_, 0));  // filled only: no pen to lay over
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
     painter.drawEllipse(QRect(from.x - width / 2, from.y - width / 2, width, width));
@@ -397,10 +397,11 @@ void QtCanvas::DrawEllipse(int x1, int y1, int x2, int y2) {
   QPainter& painter = Painter();
   const QRect box = ShapeBox(x1, y1, x2, y2);
   constexpr int kStampedSize = 32;
+  constexpr int kStampedPen = 8;
   constexpr int kFar = 1 << 28;
-  const bool stamped = ratio_ > 1 && !clip_ && box.width() >= 0 && box.height() >= 0 &&
-                       box.width() < kStampedSize && box.height() < kStampedSize &&
-                       std::abs(std::int64_t{box.x()}) < kFar &&
+  const bool stamped = ratio_ > 1 && !clip_ && State().pen.width <= kStampedPen &&
+                       box.width() >= 0 && box.height() >= 0 && box.width() < kStampedSize &&
+                       box.height() < kStampedSize && std::abs(std::int64_t{box.x()}) < kFar &&
                        std::abs(std::int64_t{box.y()}) < kFar;
   if (stamped) {
     const EllipseStamp& stamp = StampFor(box.size(), std::max(1, State().pen.width));
