@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLocale>
+#include <csignal>
 
 #include "app/author_window.h"
 #include "app/fonts.h"
@@ -9,6 +10,10 @@
 #include "platform/numbers.h"
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+  // Past a file-size limit every write of the program fails and is reported instead.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(fieldlab::platform::kApplicationTitle));
 
