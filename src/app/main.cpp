@@ -5,6 +5,7 @@
 #include "app/author_window.h"
 #include "app/fonts.h"
 #include "app/main_window.h"
+#include "app/window_placement.h"
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
 
@@ -27,6 +28,6 @@ int main(int argc, char** argv) {
   // Closing the main window ends the program even while the author window is open.
   frm2.setAttribute(Qt::WA_QuitOnClose, false);
   frm.SetAuthorWindow(&frm2);
-  frm.show();
+  const auto frame = fieldlab::app::ShowMainWindow(frm);
   return app.exec();
 }
