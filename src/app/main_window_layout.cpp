@@ -255,8 +255,11 @@ bool Tfrm::KeepChangesBeforeLeaving() {
 void Tfrm::UpdateTitle() {
   // Until a file is opened or saved the title stays as it always was.
   if (layout_file_.isEmpty()) return;
-  setWindowTitle(QFileInfo(layout_file_).fileName() + Text("[*] — ") + plain_title_);
-  setWindowModified(LayoutModified());
+  // The top-level window: on a scaled screen the window may sit in a scrolling frame.
+  for (QWidget* titled : {static_cast<QWidget*>(this), window()}) {
+    titled->setWindowTitle(QFileInfo(layout_file_).fileName() + Text("[*] — ") + plain_title_);
+    titled->setWindowModified(LayoutModified());
+  }
 }
 
 void Tfrm::closeEvent(QCloseEvent* event) {
