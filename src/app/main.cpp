@@ -1,15 +1,15 @@
 #include <QApplication>
 #include <QLocale>
 
+#include "app/application_setup.h"
 #include "app/author_window.h"
 #include "app/fonts.h"
 #include "app/main_window.h"
-#include "platform/dialogs.h"
 #include "platform/numbers.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QString::fromUtf8(fieldlab::platform::kApplicationTitle));
+  fieldlab::app::SetUpApplication();
 
   // Numbers are typed and shown with the user's decimal separator; the default texts of the
   // edit boxes are written with it, so they parse under any locale.

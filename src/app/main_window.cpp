@@ -26,6 +26,10 @@
 #include <vector>
 
 #include "app/author_window.h"
+#include "app/button_pictures.h"
+#include "app/control_input.h"
+#include "app/control_look.h"
+#include "app/expose_watch.h"
 #include "app/fonts.h"
 #include "app/qt_dialogs.h"
 #include "app/window_controls.h"
@@ -149,6 +153,13 @@ Tfrm::Tfrm(platform::Dialogs* dialogs, QWidget* parent)
   CreateControls();
   ConnectHandlers();
   FormCreate();
+  // Every expose redraws the whole window once, as a paint from the system does.
+  new ExposeWatch(this, [this] {
+    if (!paint_.Exposed()) return;
+    update();
+    QMetaObject::invokeMethod(
+        this, [this] { paint_.ExposesHandled(); }, Qt::QueuedConnection);
+  });
 }
 
 Tfrm::~Tfrm() = default;
@@ -176,7 +187,7 @@ QWidget* MakeControl(const ControlSpec& spec, QWidget* parent) {
     case ControlKind::WrappingButton:
       return new WrappingButton(caption, parent);
     case ControlKind::GroupBox:
-      return new QGroupBox(caption, parent);
+      return new CaptionOnFrameGroupBox(caption, parent);
     case ControlKind::RadioButton:
       return new QRadioButton(caption, parent);
     case ControlKind::ToolButton: {
@@ -206,6 +217,9 @@ void Tfrm::CreateControls() {
     widget->setGeometry(spec.left, spec.top, spec.width, spec.height);
     // Opaque controls spare the window a repaint (and a redraw) under them.
     widget->setAutoFillBackground(true);
+    KeepMouseOnControl(widget);
+    ClickOnEnter(widget);
+    if (spec.kind == ControlKind::CheckBox) SeeThroughToControlsBelow(widget);
     const ControlFont& f = spec.font;
     if (f.points != window_font.points || f.bold || f.italic) {
       widget->setFont(MakeFont(platform::kWindowFontName, f.points, f.bold, f.italic));
@@ -255,6 +269,9 @@ void Tfrm::CreateControls() {
   ccn->setChecked(defaults.ccn);
   rb1->setChecked(defaults.rb1);
   rb2->setChecked(!defaults.rb1);
+  // The first edit box holds the focus at start-up, its text selected: what is typed replaces it.
+  fa1->setFocus();
+  fa1->selectAll();
 
   RadioGroup1->setFocusPolicy(Qt::NoFocus);
   // The two buttons lie on the window over the frame, so they exclude each other as siblings;
@@ -262,8 +279,8 @@ void Tfrm::CreateControls() {
   rb1->setAutoFillBackground(false);
   rb2->setAutoFillBackground(false);
 
-  Button2->setIcon(style()->standardIcon(QStyle::SP_DialogNoButton));
-  Button1->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+  Button2->setIcon(ClearPicture());
+  Button1->setIcon(HelpPicture());
   Button1->setCursor(Qt::WhatsThisCursor);
 
   q1->setIcon(StartPicture());
@@ -321,7 +338,7 @@ void Tfrm::Guard(const std::function<void()>& body) {
   try {
     body();
   } catch (const std::exception& error) {
-    dialogs_->ShowError(error.what());
+    dialogs_->ShowError(platform::MessageOf(error));
   }
 }
 
@@ -364,7 +381,7 @@ void Tfrm::FormPaint(const QRegion& region) {
     // Never reported from inside the paint: the box could cover the board and so ask for the
     // next failing paint.
     if (paint_.PaintRedrawFailed()) {
-      const std::string message = error.what();
+      const std::string message = platform::MessageOf(error);
       QMetaObject::invokeMethod(
           this, [this, message] { dialogs_->ShowError(message); }, Qt::QueuedConnection);
     }
@@ -374,7 +391,7 @@ void Tfrm::FormPaint(const QRegion& region) {
 }
 
 void Tfrm::paintEvent(QPaintEvent* event) {
-  if (paint_.PaintRunsRedraw()) FormPaint(event->region());
+  if (paint_.PaintRunsRedraw()) FormPaint(paint_.TakeExposed() ? QRegion(rect()) : event->region());
   QPainter painter(this);
   // The picture is drawn at 96 dpi; on a denser screen each of its pixels becomes a crisp block.
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
