@@ -13,8 +13,6 @@
 
 namespace fieldlab::app {
 
-namespace {
-
 // The X11 window class, the desktop file and the icon all carry the program's name, so that
 // task bars and docks match the window with fieldlab.desktop.
 void SetIdentity() {
@@ -56,8 +54,6 @@ void KeepToolkitStoresAway() {
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nowhere);
 }
-
-}  // namespace
 
 void SetUpApplication() {
   SetIdentity();
