@@ -14,7 +14,9 @@ ExposeWatch::ExposeWatch(QWidget* widget, std::function<void()> exposed)
 }
 
 void ExposeWatch::WatchWindow() {
-  QWindow* window = widget_->windowHandle();
+  // The window of the top-level widget: the widget may be shown inside another, such as a
+  // scrolling frame.
+  QWindow* window = widget_->window()->windowHandle();
   if (window == window_) return;
   if (window_) window_->removeEventFilter(this);
   window_ = window;

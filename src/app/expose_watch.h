@@ -1,5 +1,5 @@
 #pragma once
-// Tells its owner each time the system shows a top-level widget afresh: mapped, uncovered,
+// Tells its owner each time the system shows a widget's window afresh: mapped, uncovered,
 // restored, or freed from a window that lay over it. The toolkit serves such an expose from its
 // stored copy of the window without a paint; the owner can ask for one.
 #include <QObject>
@@ -21,7 +21,8 @@ class ExposeWatch : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The window of the widget exists once it is shown, and may be made anew.
+  // The window exists once the widget is shown, and may be made anew or change with a new
+  // parent.
   void WatchWindow();
 
   QWidget* widget_;
