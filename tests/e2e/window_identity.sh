@@ -48,11 +48,20 @@ start() {
   echo "$id"
 }
 
-# The window's picture; the caret of the focused edit box blinks, so its box is left out.
+# The window's picture once it has settled (two in a row alike); the caret of the focused edit
+# box blinks, so its box is left out.
 picture() {
-  sleep 1
-  import -window "$1" "$WORK/raw.png"
-  convert "$WORK/raw.png" -fill black -draw "rectangle 88,0 128,20" "$2"
+  rm -f "$2"
+  for ((i = 0; i < WAIT * 3; i++)); do
+    sleep 0.3
+    import -window "$1" "$WORK/raw.png"
+    convert "$WORK/raw.png" -fill black -draw "rectangle 88,0 128,20" "$WORK/now.png"
+    if [[ -f "$2" ]] && [[ $(compare -metric AE "$2" "$WORK/now.png" null: 2>&1 || true) == 0 ]]; then
+      return 0
+    fi
+    mv "$WORK/now.png" "$2"
+  done
+  fail "the window never settled"
 }
 
 MAIN=$(start)
