@@ -3,16 +3,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSettings>
 
+#include "app/application_setup.h"
 #include "platform/dialogs.h"
 
 namespace fieldlab::app {
 
 namespace {
-
-// A path below a file that is no folder: no settings file can be made there, not even by root.
-constexpr const char* kNowhere = "/dev/null";
 
 QString Text(const char* utf8) {
   return QString::fromUtf8(utf8);
@@ -24,11 +21,9 @@ QString LayoutFileFilter() {
   return Text("Схемы fieldlab (*.fieldlab)");
 }
 
-void KeepToolkitStoresAway() {
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kNowhere));
-}
-
 QtLayoutDialogs::QtLayoutDialogs() {
+  // A file dialog saves its history and last folder when it is destroyed, whatever it is asked;
+  // made sure of here too, for a window made without the start-up of main().
   KeepToolkitStoresAway();
 }
 

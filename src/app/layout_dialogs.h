@@ -33,9 +33,4 @@ class QtLayoutDialogs : public LayoutDialogs {
 // The file filter of layout files.
 QString LayoutFileFilter();
 
-// The toolkit keeps its dialogs' history and last folder in the user's settings when a file
-// dialog is destroyed, whatever the program asks; this sends that store where nothing can be
-// written, so the program persists nothing.
-void KeepToolkitStoresAway();
-
 }  // namespace fieldlab::app

@@ -50,7 +50,7 @@ export DISPLAY=":$(tr -d '[:space:]' <"$WORK/display")"
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 # A sanitizer build reports leaks when the program ends; the system's own are known.
-export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/lsan_x11.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 # Empty home and settings folders: whatever the program stores on its own shows up there.
 mkdir "$WORK/home" "$WORK/config"
 export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config"
