@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -148,6 +149,7 @@ Tfrm::Tfrm(platform::Dialogs* dialogs, QWidget* parent)
 
   CreateControls();
   ConnectHandlers();
+  CreateReadout();
   FormCreate();
 }
 
@@ -336,6 +338,7 @@ void Tfrm::Redraw() {
     throw;
   }
   ShowSurface();
+  UpdateReadout(pointer_);  // the new solve under a mouse that stands still
 }
 
 void Tfrm::ShowSurface() {
@@ -409,7 +412,10 @@ void Tfrm::Button2Click() {
 }
 
 void Tfrm::Button3Click() {
-  Guard([this] { report::PrintValuesToFile(state_, *dialogs_); });
+  Guard([this] {
+    report::PrintValuesToFile(state_, *dialogs_);
+    ShowReportPath(QDir::current().absoluteFilePath(QStringLiteral("potenc.txt")));
+  });
 }
 
 void Tfrm::Button4Click() {

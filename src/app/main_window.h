@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/paint_protocol.h"
@@ -19,8 +20,10 @@
 
 class QCheckBox;
 class QGroupBox;
+class QImage;
 class QLabel;
 class QLineEdit;
+class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
@@ -74,12 +77,21 @@ class Tfrm : public QWidget {
   void ExportPicture();
   void CopyPicture();
   void PrintPicture();
+  // The same without their dialogs. The export writes PNG or SVG by the name's ending; the print
+  // goes to the printer as it is set up, or to its PDF file. False when nothing was written, after
+  // the error box has said why.
+  bool ExportPicture(const QString& path);
+  bool PrintPicture(QPrinter& printer);
+  // The board's pixels as the window shows them.
+  QImage BoardImage();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   void CreateControls();
@@ -105,6 +117,17 @@ class Tfrm : public QWidget {
   // Layout files and undo.
 
   // The picture and the readout.
+  // The readout line under the lower bus; the window follows the mouse for it.
+  void CreateReadout();
+  // The readout for the pointer at `at` (nothing: off the window), read from the last solve: the
+  // node under it on the board, else the note of where the report went, else nothing.
+  void UpdateReadout(std::optional<QPoint> at);
+  // Shows a text in the readout line at once; the board under it is shown, not redrawn.
+  void ShowReadout(const QString& text);
+  void ShowReportPath(const QString& path);
+  QLabel* readout_ = nullptr;
+  std::optional<QPoint> pointer_;  // where the mouse last moved on the window
+  QString readout_note_;
 
   QLabel* Label1 = nullptr;
   QLineEdit* fa1 = nullptr;

@@ -1,10 +1,172 @@
-// The main window's picture commands: export, clipboard, printing.
+// The main window's picture commands (export, clipboard, printing) and its readout line.
+#include <QClipboard>
+#include <QDate>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QStringList>
+
 #include "app/main_window.h"
+#include "app/picture_files.h"
+#include "app/qt_canvas.h"
+#include "app/toolkit_settings.h"
+#include "edit/readout.h"
+#include "platform/errors.h"
 
 namespace fieldlab::app {
 
-void Tfrm::ExportPicture() {}
-void Tfrm::CopyPicture() {}
-void Tfrm::PrintPicture() {}
+namespace {
+
+QString Text(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
+
+// Below the lower bus (its frame ends at y 371) and above Label3 (y 416), across the board.
+constexpr QRect kReadoutLine(8, 378, 622, 20);
+
+}  // namespace
+
+QImage Tfrm::BoardImage() {
+  return app::BoardImage(canvas_.Image());
+}
+
+void Tfrm::ExportPicture() {
+  KeepToolkitSettingsAway();
+  QFileDialog dialog(this, Text("Сохранить рисунок поля"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  const QStringList filters = {Text("Рисунок PNG (*.png)"), Text("Рисунок SVG (*.svg)")};
+  dialog.setNameFilters(filters);
+  // A name typed without an ending gets the one of the chosen kind.
+  dialog.setDefaultSuffix(QStringLiteral("png"));
+  connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, filters](const QString& f) {
+    dialog.setDefaultSuffix(f == filters[1] ? QStringLiteral("svg") : QStringLiteral("png"));
+  });
+  dialog.selectFile(Text("поле"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  ExportPicture(dialog.selectedFiles().constFirst());
+}
+
+bool Tfrm::ExportPicture(const QString& path) {
+  if (path.isEmpty()) return false;
+  bool written = false;
+  Guard([&] {
+    const std::optional<PictureFormat> format = PictureFormatOf(path);
+    if (!format) {
+      throw platform::IoError(
+          Text("Рисунок пишется в файл PNG или SVG: имя «%1» должно кончаться на .png или .svg")
+              .arg(path)
+              .toStdString());
+    }
+    const QByteArray data = *format == PictureFormat::Svg
+                                ? BoardSvg(state_, colours_, GatherControls(), size())
+                                : PngDocument(BoardImage());
+    WriteFileSafely(path, data);
+    written = true;
+  });
+  return written;
+}
+
+void Tfrm::CopyPicture() {
+  QGuiApplication::clipboard()->setImage(BoardImage());
+}
+
+void Tfrm::PrintPicture() {
+  KeepToolkitSettingsAway();
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(Text("Поле"));
+  // The preview's print button asks for the printer (or a PDF file) and prints through here.
+  QPrintPreviewDialog preview(&printer, this);
+  preview.setWindowTitle(Text("Печать рисунка поля"));
+  connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+          [this](QPrinter* target) { PrintPicture(*target); });
+  preview.exec();
+}
+
+bool Tfrm::PrintPicture(QPrinter& printer) {
+  bool printed = false;
+  Guard([&] {
+    // The whole page is made before the printer is touched: a failing redraw prints nothing.
+    const field::Controls controls = GatherControls();
+    const QByteArray board = BoardSvg(state_, colours_, controls, size());
+    const QStringList caption = PrintCaption(controls, QDate::currentDate());
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+      // Through a temporary file, as every file the program writes.
+      WriteFileSafely(printer.outputFileName(),
+                      PdfDocument(printer.pageLayout(), printer.resolution(), board, caption));
+    } else {
+      // A printer, or the preview's pages.
+      QPainter painter;
+      if (!painter.begin(&printer)) throw platform::IoError("Печать не удалась: принтер не готов");
+      PaintPrintedPage(painter, board, caption);
+      painter.end();
+    }
+    printed = true;
+  });
+  return printed;
+}
+
+void Tfrm::CreateReadout() {
+  readout_ = new QLabel(this);
+  readout_->setObjectName(QStringLiteral("readout"));
+  readout_->setGeometry(kReadoutLine);
+  readout_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  // Transparent: with nothing to show the window looks as it always has, and the mouse reaches
+  // the window through it.
+  readout_->setAutoFillBackground(false);
+  readout_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  setMouseTracking(true);
+}
+
+void Tfrm::mouseMoveEvent(QMouseEvent* event) {
+  pointer_ = event->position().toPoint();
+  UpdateReadout(pointer_);
+}
+
+void Tfrm::leaveEvent(QEvent* event) {
+  pointer_.reset();
+  UpdateReadout(std::nullopt);
+  QWidget::leaveEvent(event);
+}
+
+void Tfrm::UpdateReadout(std::optional<QPoint> at) {
+  std::optional<edit::NodeReading> reading;
+  if (at) reading = edit::ReadNode(state_, at->x(), at->y());
+  if (!reading) {
+    ShowReadout(readout_note_);
+    return;
+  }
+  readout_note_.clear();
+  ShowReadout(QString::fromStdString(edit::ReadoutText(*reading)));
+}
+
+void Tfrm::ShowReadout(const QString& text) {
+  if (!readout_ || readout_->text() == text) return;
+  // In the colour of the board's own texts, which stands out from the board's background.
+  const QColor ink = ResolveColor(colours_.GridTextColor);
+  if (readout_->palette().color(QPalette::WindowText) != ink) {
+    QPalette palette = readout_->palette();
+    palette.setColor(QPalette::WindowText, ink);
+    readout_->setPalette(palette);
+  }
+  readout_->setText(text);
+  // The window paints the board under the transparent line first; a paint of the window would
+  // run the redraw, and this one only shows what is there.
+  const PaintProtocol::ShowingSurface showing(paint_);
+  readout_->repaint();
+}
+
+void Tfrm::ShowReportPath(const QString& path) {
+  // Stays until the mouse next reads a node.
+  readout_note_ = Text("значения записаны в файл %1").arg(QDir::toNativeSeparators(path));
+  ShowReadout(readout_note_);
+}
 
 }  // namespace fieldlab::app
