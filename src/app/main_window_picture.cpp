@@ -1,4 +1,5 @@
 // The main window's picture commands (export, clipboard, printing) and its readout line.
+#include <QChildEvent>
 #include <QClipboard>
 #include <QDate>
 #include <QDir>
@@ -44,12 +45,13 @@ void Tfrm::ExportPicture() {
   dialog.setFileMode(QFileDialog::AnyFile);
   const QStringList filters = {Text("Рисунок PNG (*.png)"), Text("Рисунок SVG (*.svg)")};
   dialog.setNameFilters(filters);
-  // A name typed without an ending gets the one of the chosen kind.
+  // A name typed without an ending gets the one of the chosen kind; the dialog itself changes
+  // the ending of the name shown when the kind changes.
   dialog.setDefaultSuffix(QStringLiteral("png"));
   connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, filters](const QString& f) {
     dialog.setDefaultSuffix(f == filters[1] ? QStringLiteral("svg") : QStringLiteral("png"));
   });
-  dialog.selectFile(Text("поле"));
+  dialog.selectFile(Text("поле.png"));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   ExportPicture(dialog.selectedFiles().constFirst());
 }
@@ -123,6 +125,21 @@ void Tfrm::CreateReadout() {
   readout_->setAutoFillBackground(false);
   readout_->setAttribute(Qt::WA_TransparentForMouseEvents);
   setMouseTracking(true);
+  // A control takes the mouse's moves for itself; its Enter tells that the pointer left the board.
+  for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    control->installEventFilter(this);
+  }
+  installEventFilter(this);  // and the controls added later
+}
+
+bool Tfrm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == this && event->type() == QEvent::ChildAdded) {
+    static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+  } else if (watched != this && event->type() == QEvent::Enter) {
+    pointer_.reset();
+    UpdateReadout(std::nullopt);
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void Tfrm::mouseMoveEvent(QMouseEvent* event) {
