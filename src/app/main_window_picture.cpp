@@ -120,6 +120,8 @@ void Tfrm::CreateReadout() {
   readout_->setObjectName(QStringLiteral("readout"));
   readout_->setGeometry(kReadoutLine);
   readout_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  // A folder name may hold what looks like markup; it is shown as it is.
+  readout_->setTextFormat(Qt::PlainText);
   // Transparent: with nothing to show the window looks as it always has, and the mouse reaches
   // the window through it.
   readout_->setAutoFillBackground(false);

@@ -3,6 +3,7 @@
 #include <QFontInfo>
 #include <QPen>
 #include <QPointF>
+#include <QPolygonF>
 #include <QRectF>
 #include <QString>
 #include <algorithm>
@@ -30,6 +31,8 @@ QRectF ShapeOutline(int x1, int y1, int x2, int y2) {
 
 SvgCanvas::SvgCanvas(QRect view, const QString& title, const QString& description)
     : reference_(1, 1, QImage::Format_RGB32) {
+  // Room for a board with every overlay, so the document is not moved while it grows.
+  buffer_.buffer().reserve(1 << 20);
   buffer_.open(QIODevice::WriteOnly);
   generator_.setOutputDevice(&buffer_);
   generator_.setResolution(96);
@@ -43,8 +46,17 @@ SvgCanvas::SvgCanvas(QRect view, const QString& title, const QString& descriptio
 SvgCanvas::~SvgCanvas() = default;
 
 QByteArray SvgCanvas::Finish() {
+  DrawRun();
   if (painter_.isActive()) painter_.end();
   return buffer_.data();
+}
+
+void SvgCanvas::DrawRun() {
+  if (run_.size() < 2) return;
+  painter_.setPen(run_pen_);
+  painter_.setBrush(Qt::NoBrush);
+  painter_.drawPolyline(run_);
+  run_.clear();
 }
 
 void SvgCanvas::DrawLine(platform::Point from, platform::Point to) {
@@ -53,18 +65,26 @@ void SvgCanvas::DrawLine(platform::Point from, platform::Point to) {
   if (from == to) {
     // As on the window: a thin line of no length leaves nothing, a wide one a round dot.
     if (width == 1) return;
+    DrawRun();
     painter_.setPen(Qt::NoPen);
     painter_.setBrush(color);
     painter_.drawEllipse(Centre(from), width / 2.0, width / 2.0);
     return;
   }
-  painter_.setPen(
-      QPen(color, width, Qt::SolidLine, width == 1 ? Qt::FlatCap : Qt::RoundCap, Qt::RoundJoin));
-  painter_.setBrush(Qt::NoBrush);
-  painter_.drawLine(Centre(from), Centre(to));
+  const QPen pen(color, width, Qt::SolidLine, width == 1 ? Qt::FlatCap : Qt::RoundCap,
+                 Qt::RoundJoin);
+  // A line that goes on from where the last one ended, in the same pen, joins it: a force line of
+  // a thousand steps is one polyline, not a thousand elements.
+  if (run_.isEmpty() || run_.constLast() != Centre(from) || pen != run_pen_) {
+    DrawRun();
+    run_ = {Centre(from)};
+    run_pen_ = pen;
+  }
+  run_.append(Centre(to));
 }
 
 void SvgCanvas::UseShapePen() {
+  DrawRun();
   painter_.setPen(QPen(ResolveColor(State().pen.color), std::max(1, State().pen.width),
                        Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
   painter_.setBrush(ResolveColor(State().brush));
@@ -97,6 +117,7 @@ SvgCanvas::FontEntry& SvgCanvas::CurrentFont() {
 }
 
 int SvgCanvas::DrawText(int x, int y, const std::string& text) {
+  DrawRun();
   FontEntry& entry = CurrentFont();
   const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   const int advance = entry.metrics.horizontalAdvance(qtext);

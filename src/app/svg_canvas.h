@@ -10,6 +10,8 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPen>
+#include <QPolygonF>
 #include <QRect>
 #include <QSvgGenerator>
 #include <map>
@@ -42,11 +44,15 @@ class SvgCanvas : public platform::Canvas {
   };
   FontEntry& CurrentFont();
   void UseShapePen();
+  // Draws the lines joined so far.
+  void DrawRun();
 
   QBuffer buffer_;
   QSvgGenerator generator_;
   QPainter painter_;
   QImage reference_;  // a raster device at the window's density, for the metrics
+  QPolygonF run_;     // connected lines in one pen, not yet drawn
+  QPen run_pen_;
   std::map<std::pair<std::string, int>, FontEntry> fonts_;
 };
 

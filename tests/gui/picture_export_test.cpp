@@ -98,12 +98,19 @@ std::vector<Shape> ParseSvg(const QByteArray& svg) {
                             paint.stroke.isValid() ? paint.stroke_width : 0, {});
     auto number = [&](const char* attribute) { shape.at.push_back(a.value(attribute).toDouble()); };
     if (name == QStringLiteral("polyline")) {
+      // Each step of a polyline is one line.
       shape.kind = QStringLiteral("line");
       shape.fill = QColor();
-      const QString points = a.value("points").toString();
-      for (const QString& v : points.split(QRegularExpression("[ ,]"), Qt::SkipEmptyParts)) {
-        shape.at.push_back(v.toDouble());
+      std::vector<double> points;
+      for (const QString& v :
+           a.value("points").toString().split(QRegularExpression("[ ,]"), Qt::SkipEmptyParts)) {
+        points.push_back(v.toDouble());
       }
+      for (std::size_t i = 2; i + 1 < points.size(); i += 2) {
+        shape.at.assign(points.begin() + i - 2, points.begin() + i + 2);
+        shapes.push_back(shape);
+      }
+      continue;
     } else if (name == QStringLiteral("rect")) {
       for (const char* n : {"x", "y", "width", "height"}) number(n);
     } else if (name == QStringLiteral("circle")) {
