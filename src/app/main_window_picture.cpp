@@ -13,6 +13,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QStringList>
+#include <functional>
+#include <utility>
 
 #include "app/main_window.h"
 #include "app/picture_files.h"
@@ -31,6 +33,32 @@ QString Text(const char* utf8) {
 
 // Below the lower bus (its frame ends at y 371) and above Label3 (y 416), across the board.
 constexpr QRect kReadoutLine(8, 378, 622, 20);
+
+// Tells when the mouse enters one of the window's controls, those added later included.
+class ControlEnterWatch : public QObject {
+ public:
+  ControlEnterWatch(QWidget* window, std::function<void()> entered)
+      : QObject(window), window_(window), entered_(std::move(entered)) {
+    for (QWidget* control : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      control->installEventFilter(this);
+    }
+    window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ && event->type() == QEvent::ChildAdded) {
+      static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+    } else if (watched != window_ && event->type() == QEvent::Enter) {
+      entered_();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QWidget* window_;
+  std::function<void()> entered_;
+};
 
 }  // namespace
 
@@ -64,7 +92,7 @@ bool Tfrm::ExportPicture(const QString& path) {
     if (!format) {
       throw platform::IoError(
           Text("Рисунок пишется в файл PNG или SVG: имя «%1» должно кончаться на .png или .svg")
-              .arg(path)
+              .arg(QDir::toNativeSeparators(path))
               .toStdString());
     }
     const QByteArray data = *format == PictureFormat::Svg
@@ -128,20 +156,10 @@ void Tfrm::CreateReadout() {
   readout_->setAttribute(Qt::WA_TransparentForMouseEvents);
   setMouseTracking(true);
   // A control takes the mouse's moves for itself; its Enter tells that the pointer left the board.
-  for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    control->installEventFilter(this);
-  }
-  installEventFilter(this);  // and the controls added later
-}
-
-bool Tfrm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == this && event->type() == QEvent::ChildAdded) {
-    static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
-  } else if (watched != this && event->type() == QEvent::Enter) {
+  new ControlEnterWatch(this, [this] {
     pointer_.reset();
     UpdateReadout(std::nullopt);
-  }
-  return QWidget::eventFilter(watched, event);
+  });
 }
 
 void Tfrm::mouseMoveEvent(QMouseEvent* event) {

@@ -25,6 +25,8 @@ namespace fieldlab::app {
 
 namespace {
 
+constexpr const char* kNothingToDraw = "Поле не видно в окне: рисовать нечего";
+
 QString Text(const char* utf8) {
   return QString::fromUtf8(utf8);
 }
@@ -72,6 +74,8 @@ QRect BoardRect(QSize client) {
 QImage BoardImage(const QImage& surface) {
   const qreal density = surface.devicePixelRatio();
   const QRect board = BoardRect(surface.deviceIndependentSize().toSize());
+  // (A null rectangle would copy the whole image.)
+  if (board.isEmpty()) return QImage();
   const QRect pixels(QPoint(qRound(board.left() * density), qRound(board.top() * density)),
                      QSize(qRound(board.width() * density), qRound(board.height() * density)));
   QImage image = surface.copy(pixels);
@@ -82,7 +86,7 @@ QImage BoardImage(const QImage& surface) {
 QByteArray BoardSvg(field::State& state, const picture::Colours& colours,
                     const field::Controls& controls, QSize client) {
   const QRect board = BoardRect(client);
-  if (board.isEmpty()) throw platform::Error("Поле не видно в окне: рисовать нечего");
+  if (board.isEmpty()) throw platform::Error(kNothingToDraw);
   SvgCanvas canvas(board, Text(platform::kApplicationTitle), ValuesLine(controls));
   picture::Redraw(state, colours, controls, canvas);
   return canvas.Finish();
@@ -138,6 +142,7 @@ QByteArray PdfDocument(const QPageLayout& layout, int resolution, const QByteArr
 }
 
 QByteArray PngDocument(const QImage& image) {
+  if (image.isNull()) throw platform::Error(kNothingToDraw);
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   if (!image.save(&buffer, "PNG")) throw platform::IoError("Не удалось закодировать рисунок PNG");

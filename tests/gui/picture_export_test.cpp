@@ -362,6 +362,17 @@ class PictureExportTest : public QObject, private WindowFixture {
     QCOMPARE(Contents(dir.filePath("old.jpg")), QByteArray("old"));
   }
 
+  void AWindowShowingNoBoardExportsNothing() {
+    frm_->resize(400, 90);
+    QCoreApplication::processEvents();
+    QTemporaryDir folder;
+    for (const char* name : {"поле.png", "поле.svg"}) {
+      QVERIFY(!frm_->ExportPicture(folder.filePath(name)));
+      QCOMPARE(LastError(), std::string("Поле не видно в окне: рисовать нечего"));
+    }
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
+  }
+
   void ReadOnlyFolderKeepsTheOldFile() {
     if (::geteuid() == 0) QSKIP("root writes into a read-only folder");
     QTemporaryDir folder;
