@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 
 #include <QCheckBox>
-#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -69,9 +69,16 @@ class WrappingButton : public QPushButton {
   }
 };
 
+// A picture of this size drawn at the screen's density, so that it stays sharp there.
+QPixmap DensePixmap(int width, int height, qreal ratio) {
+  QPixmap pixmap(QSize(width, height) * ratio);
+  pixmap.setDevicePixelRatio(ratio);
+  return pixmap;
+}
+
 // The picture of the START button: a field line between two plates, with an arrow onwards.
-QPixmap StartPicture() {
-  QPixmap pixmap(34, 26);
+QPixmap StartPicture(qreal ratio) {
+  QPixmap pixmap = DensePixmap(34, 26, ratio);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
   p.setPen(QPen(QColor(0, 0, 255), 2));
@@ -88,8 +95,8 @@ QPixmap StartPicture() {
 }
 
 // The picture of the colour button: three stripes of colour in a black frame.
-QPixmap ColoursPicture() {
-  QPixmap pixmap(13, 15);
+QPixmap ColoursPicture(qreal ratio) {
+  QPixmap pixmap = DensePixmap(13, 15, ratio);
   pixmap.fill(Qt::black);
   QPainter p(&pixmap);
   p.fillRect(1, 1, 11, 4, QColor(255, 0, 0));
@@ -268,12 +275,12 @@ void Tfrm::CreateControls() {
   Button1->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
   Button1->setCursor(Qt::WhatsThisCursor);
 
-  q1->setIcon(StartPicture());
+  q1->setIcon(StartPicture(devicePixelRatio()));
   q1->setIconSize(QSize(34, 26));
   q1->setFocusPolicy(Qt::NoFocus);
   SetButtonTextColour(q1, platform::clAqua);
 
-  Button4->setIcon(ColoursPicture());
+  Button4->setIcon(ColoursPicture(devicePixelRatio()));
   Button4->setIconSize(QSize(13, 15));
   Button4->setFocusPolicy(Qt::NoFocus);
   Button4->setCursor(Qt::BusyCursor);
@@ -329,6 +336,7 @@ void Tfrm::Guard(const std::function<void()>& body) {
 
 void Tfrm::Redraw() {
   ++redraw_count_;
+  canvas_.SetDevicePixelRatio(devicePixelRatio());
   try {
     picture::Redraw(state_, colours_, GatherControls(), canvas_);
   } catch (...) {
@@ -377,10 +385,14 @@ void Tfrm::FormPaint(const QRegion& region) {
 }
 
 void Tfrm::paintEvent(QPaintEvent* event) {
+  // The board is drawn at the density of the screen the window is on now.
+  canvas_.SetDevicePixelRatio(devicePixelRatio());
   if (paint_.PaintRunsRedraw()) FormPaint(event->region());
   QPainter painter(this);
-  // The picture is drawn at 96 dpi; on a denser screen each of its pixels becomes a crisp block.
-  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  // At a whole ratio the surface is the screen's pixels one for one; only a fractional density
+  // scales it, and then smoothly.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                        canvas_.DevicePixelRatio() != devicePixelRatio());
   painter.drawImage(QRect(QPoint(0, 0), canvas_.Size()), canvas_.Image());
 }
 
@@ -413,8 +425,7 @@ void Tfrm::Button2Click() {
 
 void Tfrm::Button3Click() {
   Guard([this] {
-    report::PrintValuesToFile(state_, *dialogs_);
-    ShowReportPath(QDir::current().absoluteFilePath(QStringLiteral("potenc.txt")));
+    ShowReportPath(QFileInfo(report::PrintValuesToFile(state_, *dialogs_)).absoluteFilePath());
   });
 }
 

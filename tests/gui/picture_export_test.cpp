@@ -265,10 +265,15 @@ class PictureExportTest : public QObject, private WindowFixture {
     const QString path = folder.filePath("поле.png");
     QVERIFY(frm_->ExportPicture(path));
     QImage png(path);
-    QCOMPARE(png.size(), QSize(643, 300));
-    const QImage shown = frm_->Surface().Image().copy(0, 100, 643, 300);
-    QCOMPARE(png.convertToFormat(QImage::Format_RGB32),
-             shown.convertToFormat(QImage::Format_RGB32));
+    // At the screen's density: on a scaled screen each pixel of the board is a block.
+    const int ratio = frm_->Surface().DevicePixelRatio();
+    QCOMPARE(png.size(), QSize(643, 300) * ratio);
+    QImage shown = frm_->Surface()
+                       .Image()
+                       .copy(QRect(QPoint(0, 100 * ratio), QSize(643, 300) * ratio))
+                       .convertToFormat(QImage::Format_RGB32);
+    shown.setDevicePixelRatio(1);  // a PNG file keeps the pixels, not the ratio
+    QCOMPARE(png.convertToFormat(QImage::Format_RGB32), shown);
     QCOMPARE(Errors(), std::size_t{0});
   }
 

@@ -32,6 +32,8 @@ class ReadoutLineTest : public QObject, private WindowFixture {
   void init() {
     dialogs_ = ScriptedDialogs();
     QVERIFY(OpenWindow());
+    // Whole on the screen at scale 2 too, where the mouse cannot go past the screen's edge.
+    frm_->move(0, 0);
     // A free spot of the window: the mouse moves from there in every test.
     MoveTo(QPoint(1, 1));
   }
