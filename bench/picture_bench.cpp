@@ -71,7 +71,8 @@ void BM_ExportSvgEveryOverlay(benchmark::State& bench) {
   }
 }
 
-// One mouse move onto another node: the reading from the last solve and the line shown.
+// One mouse move onto another node: the reading from the last solve, and the line painted when
+// the event loop comes round.
 void BM_ReadoutUpdate(benchmark::State& bench) {
   EnsureApplication();
   platform::SetDecimalSeparator(',');
@@ -85,6 +86,7 @@ void BM_ReadoutUpdate(benchmark::State& bench) {
     QMouseEvent move(QEvent::MouseMove, nodes[next], frm.mapToGlobal(nodes[next]), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&frm, &move);
+    QCoreApplication::sendPostedEvents();  // the paint the move asked for
     next ^= 1;
   }
   QCoreApplication::processEvents();

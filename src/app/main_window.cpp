@@ -27,6 +27,10 @@
 #include <vector>
 
 #include "app/author_window.h"
+#include "app/button_pictures.h"
+#include "app/control_input.h"
+#include "app/control_look.h"
+#include "app/expose_watch.h"
 #include "app/fonts.h"
 #include "app/qt_dialogs.h"
 #include "app/window_controls.h"
@@ -158,6 +162,13 @@ Tfrm::Tfrm(platform::Dialogs* dialogs, QWidget* parent)
   ConnectHandlers();
   CreateReadout();
   FormCreate();
+  // Every expose redraws the whole window once, as a paint from the system does.
+  new ExposeWatch(this, [this] {
+    if (!paint_.Exposed()) return;
+    update();
+    QMetaObject::invokeMethod(
+        this, [this] { paint_.ExposesHandled(); }, Qt::QueuedConnection);
+  });
 }
 
 Tfrm::~Tfrm() = default;
@@ -185,7 +196,7 @@ QWidget* MakeControl(const ControlSpec& spec, QWidget* parent) {
     case ControlKind::WrappingButton:
       return new WrappingButton(caption, parent);
     case ControlKind::GroupBox:
-      return new QGroupBox(caption, parent);
+      return new CaptionOnFrameGroupBox(caption, parent);
     case ControlKind::RadioButton:
       return new QRadioButton(caption, parent);
     case ControlKind::ToolButton: {
@@ -215,6 +226,9 @@ void Tfrm::CreateControls() {
     widget->setGeometry(spec.left, spec.top, spec.width, spec.height);
     // Opaque controls spare the window a repaint (and a redraw) under them.
     widget->setAutoFillBackground(true);
+    KeepMouseOnControl(widget);
+    ClickOnEnter(widget);
+    if (spec.kind == ControlKind::CheckBox) SeeThroughToControlsBelow(widget);
     const ControlFont& f = spec.font;
     if (f.points != window_font.points || f.bold || f.italic) {
       widget->setFont(MakeFont(platform::kWindowFontName, f.points, f.bold, f.italic));
@@ -264,6 +278,9 @@ void Tfrm::CreateControls() {
   ccn->setChecked(defaults.ccn);
   rb1->setChecked(defaults.rb1);
   rb2->setChecked(!defaults.rb1);
+  // The first edit box holds the focus at start-up, its text selected: what is typed replaces it.
+  fa1->setFocus();
+  fa1->selectAll();
 
   RadioGroup1->setFocusPolicy(Qt::NoFocus);
   // The two buttons lie on the window over the frame, so they exclude each other as siblings;
@@ -271,8 +288,8 @@ void Tfrm::CreateControls() {
   rb1->setAutoFillBackground(false);
   rb2->setAutoFillBackground(false);
 
-  Button2->setIcon(style()->standardIcon(QStyle::SP_DialogNoButton));
-  Button1->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+  Button2->setIcon(ClearPicture());
+  Button1->setIcon(HelpPicture());
   Button1->setCursor(Qt::WhatsThisCursor);
 
   q1->setIcon(StartPicture(devicePixelRatio()));
@@ -330,7 +347,7 @@ void Tfrm::Guard(const std::function<void()>& body) {
   try {
     body();
   } catch (const std::exception& error) {
-    dialogs_->ShowError(error.what());
+    dialogs_->ShowError(platform::MessageOf(error));
   }
 }
 
@@ -375,7 +392,7 @@ void Tfrm::FormPaint(const QRegion& region) {
     // Never reported from inside the paint: the box could cover the board and so ask for the
     // next failing paint.
     if (paint_.PaintRedrawFailed()) {
-      const std::string message = error.what();
+      const std::string message = platform::MessageOf(error);
       QMetaObject::invokeMethod(
           this, [this, message] { dialogs_->ShowError(message); }, Qt::QueuedConnection);
     }
@@ -387,7 +404,10 @@ void Tfrm::FormPaint(const QRegion& region) {
 void Tfrm::paintEvent(QPaintEvent* event) {
   // The board is drawn at the density of the screen the window is on now.
   canvas_.SetDevicePixelRatio(devicePixelRatio());
-  if (paint_.PaintRunsRedraw()) FormPaint(event->region());
+  const bool readout_only = TakeReadoutPaint(event->region());
+  if (paint_.PaintRunsRedraw() && !readout_only) {
+    FormPaint(paint_.TakeExposed() ? QRegion(rect()) : event->region());
+  }
   QPainter painter(this);
   // At a whole ratio the surface is the screen's pixels one for one; only a fractional density
   // scales it, and then smoothly.

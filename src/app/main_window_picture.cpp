@@ -16,10 +16,10 @@
 #include <functional>
 #include <utility>
 
+#include "app/application_setup.h"
 #include "app/main_window.h"
 #include "app/picture_files.h"
 #include "app/qt_canvas.h"
-#include "app/toolkit_settings.h"
 #include "edit/readout.h"
 #include "platform/errors.h"
 
@@ -67,7 +67,7 @@ QImage Tfrm::BoardImage() {
 }
 
 void Tfrm::ExportPicture() {
-  KeepToolkitSettingsAway();
+  KeepToolkitStoresAway();  // also where the window runs without the program's start-up
   QFileDialog dialog(this, Text("Сохранить рисунок поля"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
@@ -109,7 +109,7 @@ void Tfrm::CopyPicture() {
 }
 
 void Tfrm::PrintPicture() {
-  KeepToolkitSettingsAway();
+  KeepToolkitStoresAway();  // also where the window runs without the program's start-up
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(Text("Поле"));
   // The preview's print button asks for the printer (or a PDF file) and prints through here.
@@ -175,7 +175,8 @@ void Tfrm::leaveEvent(QEvent* event) {
 
 void Tfrm::UpdateReadout(std::optional<QPoint> at) {
   std::optional<edit::NodeReading> reading;
-  if (at) reading = edit::ReadNode(state_, at->x(), at->y());
+  // Before the first redraw there is no solve to read.
+  if (at && redraw_count_ > 0) reading = edit::ReadNode(state_, at->x(), at->y());
   if (!reading) {
     ShowReadout(readout_note_);
     return;
@@ -194,10 +195,16 @@ void Tfrm::ShowReadout(const QString& text) {
     readout_->setPalette(palette);
   }
   readout_->setText(text);
-  // The window paints the board under the transparent line first; a paint of the window would
-  // run the redraw, and this one only shows what is there.
-  const PaintProtocol::ShowingSurface showing(paint_);
-  readout_->repaint();
+  // The window paints the board under the transparent line first; that paint, if it is all
+  // there is to paint, only shows the surface (TakeReadoutPaint).
+  readout_painting_ = true;
+}
+
+bool Tfrm::TakeReadoutPaint(const QRegion& region) {
+  const bool only_the_line =
+      readout_painting_ && readout_->geometry().contains(region.boundingRect());
+  readout_painting_ = false;
+  return only_the_line;
 }
 
 void Tfrm::ShowReportPath(const QString& path) {
