@@ -1,5 +1,8 @@
 #include "field/solver.h"
 
+#include <array>
+#include <cmath>
+
 #include "field/domain.h"
 #include "platform/numbers.h"
 
@@ -48,6 +51,29 @@ void WriteStart(State& s) {
   }
 }
 
+// The interior nodes in wavefront order: by anti-diagonal (row + column) ascending, within a
+// diagonal by row. A node's mean needs its lower and left neighbours from this sweep, which lie
+// on the diagonal before, and its upper and right ones from the sweep before, which lie on the
+// diagonal after. So the nodes of one diagonal do not depend on each other, and taking the
+// diagonals in turn gives the same values as the rows from the bottom up, while the processor
+// can work on the means of a whole diagonal at once instead of one long chain.
+struct Cell {
+  int r;
+  int c;
+};
+constexpr int kInteriorNodes = 84;
+constexpr std::array<Cell, kInteriorNodes> kWavefront = [] {
+  std::array<Cell, kInteriorNodes> cells{};
+  int n = 0;
+  for (int d = 2 + 2; d <= 9 + 19; ++d) {
+    for (int r = 2; r <= 9; ++r) {
+      if (IsInterior(r, d - r)) cells[n++] = {r, d - r};
+    }
+  }
+  if (n != kInteriorNodes) throw "the domain has 84 interior nodes";
+  return cells;
+}();
+
 }  // namespace
 
 int SolveField(State& s, const Controls& controls) {
@@ -58,48 +84,64 @@ int SolveField(State& s, const Controls& controls) {
   s.FaTwoThirds = ToDouble(third * 2);
   WriteStart(s);
 
-  // The free interior nodes in sweep order: rows 2..9 ascending, within a row columns 2..19.
-  struct Node {
-    int r;
-    int c;
-  } free_nodes[84];
-  int count = 0;
-  for (int r = 2; r <= 9; ++r) {
-    for (int c = 2; c <= 19; ++c) {
-      if (IsInterior(r, c) && IsFree(s.FixedPotential[r][c])) free_nodes[count++] = {r, c};
-    }
-  }
-
   // Merge the fixed nodes over the boundary values and the guess, bit for bit.
   Grid& p = s.Potential;
   for (int r = 1; r <= kRows; ++r) {
     for (int c = 1; c <= kColumns; ++c) {
       const float fixed = s.FixedPotential[r][c];
-      p[r][c] = IsFree(fixed) ? s.PrevPotential[r][c] : fixed;
+      const float start = s.PrevPotential[r][c];  // read either way, so the merge vectorizes
+      p[r][c] = IsFree(fixed) ? start : fixed;
     }
   }
+
+  // The free interior nodes in wavefront order, each as its row of the grid and its column.
+  using Row = Grid::value_type;
+  struct Node {
+    Row* row;
+    int c;
+  } free_nodes[kInteriorNodes];
+  int count = 0;
+  for (const auto [r, c] : kWavefront) {
+    free_nodes[count] = {&p[r], c};
+    count += IsFree(s.FixedPotential[r][c]);
+  }
+
   // Copying Potential into PrevPotential and merging again before each further sweep leaves
   // Potential as it is (the sweep never changes a fixed node), so only the free nodes' values
-  // before the sweep need keeping, for the convergence test.
-  float before[84];
+  // before the sweep need keeping, for the convergence test and for PrevPotential at the end.
+  float before[kInteriorNodes];
+  // PrevPotential ends as the grid before the last sweep, also when the bound stops the solve.
+  const auto keep_before = [&] {
+    s.PrevPotential = p;
+    for (int k = 0; k < count; ++k) {
+      Row& prev_row = s.PrevPotential[free_nodes[k].row - p.data()];
+      prev_row[free_nodes[k].c] = before[k];
+    }
+  };
   int sweep = 1;
   for (;; ++sweep) {
     for (int k = 0; k < count; ++k) {
-      const auto [r, c] = free_nodes[k];
-      before[k] = p[r][c];
+      const Row& below = free_nodes[k].row[-1];
+      Row& at = free_nodes[k].row[0];
+      const Row& above = free_nodes[k].row[1];
+      const int c = free_nodes[k].c;
+      before[k] = at[c];
       // Below, above, left, right. The mean of four Singles cannot leave the Single range, so
       // the store needs no check.
-      const Extended sum = Extended(p[r - 1][c]) + p[r + 1][c] + p[r][c - 1] + p[r][c + 1];
-      p[r][c] = static_cast<float>(sum / 4);
+      const Extended sum = Extended(below[c]) + above[c] + at[c - 1] + at[c + 1];
+      at[c] = static_cast<float>(sum / 4);
     }
+    // Only whether some change exceeds the accuracy matters, so the scan stops at the first.
+    // Kept apart from the relaxation, which then stores each mean straight into the grid.
     bool converged = true;
     for (int k = 0; k < count && converged; ++k) {
-      const auto [r, c] = free_nodes[k];
-      const double change = static_cast<double>(std::fabs(Extended(p[r][c]) - before[k]));
+      const float now = free_nodes[k].row[0][free_nodes[k].c];
+      const double change = static_cast<double>(std::fabs(Extended(now) - before[k]));
       converged = !(change > accuracy);
     }
     if (converged) break;
     if (sweep == kMaxSweeps) {
+      keep_before();
       throw platform::SolveError(
           "Поле не удалось рассчитать: после " + platform::IntToStr(kMaxSweeps) +
           " итераций потенциалы всё ещё меняются больше, чем на точность e = " +
@@ -107,9 +149,7 @@ int SolveField(State& s, const Controls& controls) {
           platform::DecimalSeparator() + "01");
     }
   }
-  // PrevPotential ends as the grid before the last sweep.
-  s.PrevPotential = p;
-  for (int k = 0; k < count; ++k) s.PrevPotential[free_nodes[k].r][free_nodes[k].c] = before[k];
+  keep_before();
   return sweep;
 }
 
