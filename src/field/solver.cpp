@@ -62,16 +62,27 @@ struct Cell {
   int c;
 };
 constexpr int kInteriorNodes = 84;
-constexpr std::array<Cell, kInteriorNodes> kWavefront = [] {
+constexpr int kFirstDiagonal = 5 + 2;  // row + column of the lowest left interior node
+constexpr int kLastDiagonal = 6 + 19;  // and of the highest right one
+constexpr int kDiagonals = kLastDiagonal - kFirstDiagonal + 1;
+
+struct Wavefront {
   std::array<Cell, kInteriorNodes> cells{};
+  std::array<int, kDiagonals + 1> start{};  // diagonal i holds cells[start[i]] .. [start[i+1]-1]
+};
+constexpr Wavefront kWavefront = [] {
+  Wavefront w;
   int n = 0;
-  for (int d = 2 + 2; d <= 9 + 19; ++d) {
+  for (int i = 0; i < kDiagonals; ++i) {
+    w.start[i] = n;
     for (int r = 2; r <= 9; ++r) {
-      if (IsInterior(r, d - r)) cells[n++] = {r, d - r};
+      const int c = kFirstDiagonal + i - r;
+      if (IsInterior(r, c)) w.cells[n++] = {r, c};
     }
   }
+  w.start[kDiagonals] = n;
   if (n != kInteriorNodes) throw "the domain has 84 interior nodes";
-  return cells;
+  return w;
 }();
 
 }  // namespace
@@ -94,33 +105,30 @@ int SolveField(State& s, const Controls& controls) {
     }
   }
 
-  // The free interior nodes in wavefront order, each as its row of the grid and its column.
+  // The free interior nodes in wavefront order, and where each diagonal begins among them.
+  // Each keeps a pointer to its row of Potential, for the relaxation.
   using Row = Grid::value_type;
   struct Node {
     Row* row;
+    int r;
     int c;
   } free_nodes[kInteriorNodes];
+  int diagonal_start[kDiagonals + 1];
   int count = 0;
-  for (const auto [r, c] : kWavefront) {
-    free_nodes[count] = {&p[r], c};
-    count += IsFree(s.FixedPotential[r][c]);
-  }
-
-  // Copying Potential into PrevPotential and merging again before each further sweep leaves
-  // Potential as it is (the sweep never changes a fixed node), so only the free nodes' values
-  // before the sweep need keeping, for the convergence test and for PrevPotential at the end.
-  float before[kInteriorNodes];
-  // PrevPotential ends as the grid before the last sweep, also when the bound stops the solve.
-  const auto keep_before = [&] {
-    s.PrevPotential = p;
-    for (int k = 0; k < count; ++k) {
-      Row& prev_row = s.PrevPotential[free_nodes[k].row - p.data()];
-      prev_row[free_nodes[k].c] = before[k];
+  for (int i = 0; i < kDiagonals; ++i) {
+    diagonal_start[i] = count;
+    for (int k = kWavefront.start[i]; k < kWavefront.start[i + 1]; ++k) {
+      const auto [r, c] = kWavefront.cells[k];
+      free_nodes[count] = {&p[r], r, c};
+      count += IsFree(s.FixedPotential[r][c]);
     }
-  };
-  int sweep = 1;
-  for (;; ++sweep) {
-    for (int k = 0; k < count; ++k) {
+  }
+  diagonal_start[kDiagonals] = count;
+
+  // One diagonal of one sweep: keeps each node's value before it in `before` and stores the
+  // mean of the four neighbours straight into the grid.
+  const auto relax = [&](int diagonal, float* before) {
+    for (int k = diagonal_start[diagonal]; k < diagonal_start[diagonal + 1]; ++k) {
       const Row& below = free_nodes[k].row[-1];
       Row& at = free_nodes[k].row[0];
       const Row& above = free_nodes[k].row[1];
@@ -131,26 +139,71 @@ int SolveField(State& s, const Controls& controls) {
       const Extended sum = Extended(below[c]) + above[c] + at[c - 1] + at[c + 1];
       at[c] = static_cast<float>(sum / 4);
     }
-    // Only whether some change exceeds the accuracy matters, so the scan stops at the first.
-    // Kept apart from the relaxation, which then stores each mean straight into the grid.
-    bool converged = true;
-    for (int k = 0; k < count && converged; ++k) {
-      const float now = free_nodes[k].row[0][free_nodes[k].c];
-      const double change = static_cast<double>(std::fabs(Extended(now) - before[k]));
-      converged = !(change > accuracy);
+  };
+  // Whether some node changed by more than the accuracy from `before` to `after`. The answer
+  // does not depend on the order of the scan, so it starts where the last scan found a change,
+  // the likeliest place to find one again.
+  int hint = 0;
+  const auto changed = [&](const float* before, const auto& after) {
+    for (int i = 0; i < count; ++i) {
+      const int k = hint + i < count ? hint + i : hint + i - count;
+      const double change = static_cast<double>(std::fabs(Extended(after(k)) - before[k]));
+      if (change > accuracy) {
+        hint = k;
+        return true;
+      }
     }
-    if (converged) break;
-    if (sweep == kMaxSweeps) {
-      keep_before();
-      throw platform::SolveError(
-          "Поле не удалось рассчитать: после " + platform::IntToStr(kMaxSweeps) +
-          " итераций потенциалы всё ещё меняются больше, чем на точность e = " +
-          platform::FloatToStr(accuracy) + ". Задайте точность e больше нуля, например 0" +
-          platform::DecimalSeparator() + "01");
+    return false;
+  };
+  // PrevPotential ends as the grid before the last sweep, also when the bound stops the solve;
+  // `now`, if given, takes the free nodes of Potential back to an earlier sweep.
+  const auto finish = [&](const float* before, const float* now) {
+    s.PrevPotential = p;
+    for (int k = 0; k < count; ++k) {
+      const Node& node = free_nodes[k];
+      s.PrevPotential[node.r][node.c] = before[k];
+      if (now) p[node.r][node.c] = now[k];
+    }
+  };
+  const auto stop_at_bound = [&] {
+    throw platform::SolveError(
+        "Поле не удалось рассчитать: после " + platform::IntToStr(kMaxSweeps) +
+        " итераций потенциалы всё ещё меняются больше, чем на точность e = " +
+        platform::FloatToStr(accuracy) + ". Задайте точность e больше нуля, например 0" +
+        platform::DecimalSeparator() + "01");
+  };
+
+  // Two sweeps at a time, the second two diagonals behind the first. Its diagonal needs the
+  // first sweep's diagonal after it, which is then done, and the first sweep no longer reads
+  // the diagonal that the second overwrites; so the two chains of means run side by side. The
+  // convergence tests follow both sweeps; when the first has settled, the second is taken back.
+  // Copying Potential into PrevPotential and merging again before each further sweep leaves
+  // Potential as it is (the sweep never changes a fixed node), so only the free nodes' values
+  // before each sweep need keeping.
+  constexpr int kLag = 2;
+  float before_first[kInteriorNodes];
+  float before_second[kInteriorNodes];  // also the first sweep's results
+  const auto first_result = [&](int k) { return before_second[k]; };
+  const auto second_result = [&](int k) { return free_nodes[k].row[0][free_nodes[k].c]; };
+  static_assert(kMaxSweeps % 2 == 0, "the bound falls on the second sweep of a pair");
+  for (int sweep = 1;; sweep += 2) {
+    for (int i = 0; i < kDiagonals + kLag; ++i) {
+      if (i < kDiagonals) relax(i, before_first);
+      if (i >= kLag) relax(i - kLag, before_second);
+    }
+    if (!changed(before_first, first_result)) {
+      finish(before_first, before_second);
+      return sweep;
+    }
+    if (!changed(before_second, second_result)) {
+      finish(before_second, nullptr);
+      return sweep + 1;
+    }
+    if (sweep + 1 == kMaxSweeps) {
+      finish(before_second, nullptr);
+      stop_at_bound();
     }
   }
-  keep_before();
-  return sweep;
 }
 
 }  // namespace fieldlab::field
