@@ -145,9 +145,10 @@ int SolveField(State& s, const Controls& controls) {
   // the likeliest place to find one again.
   int hint = 0;
   const auto changed = [&](const float* before, const auto& after) {
+    using std::fabs;  // or the software type's own
     for (int i = 0; i < count; ++i) {
       const int k = hint + i < count ? hint + i : hint + i - count;
-      const double change = static_cast<double>(std::fabs(Extended(after(k)) - before[k]));
+      const double change = static_cast<double>(fabs(Extended(after(k)) - before[k]));
       if (change > accuracy) {
         hint = k;
         return true;

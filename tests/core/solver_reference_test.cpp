@@ -74,7 +74,8 @@ int PlainSolve(field::State& s, const field::Controls& controls) {
     for (int r = 2; r <= 9 && converged; ++r) {
       for (int c = 2; c <= 19 && converged; ++c) {
         if (!relaxed(r, c)) continue;
-        const double change = static_cast<double>(std::fabs(Extended(p[r][c]) - prev[r][c]));
+        using std::fabs;
+        const double change = static_cast<double>(fabs(Extended(p[r][c]) - prev[r][c]));
         if (change > accuracy) converged = false;
       }
     }
