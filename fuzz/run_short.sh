@@ -22,7 +22,7 @@ for tool in clang clang++; do
 done
 
 mkdir -p "$build"
-CC=clang CXX=clang++ cmake -S "$repo" -B "$build" -DFIELDLAB_FUZZ=ON -DFIELDLAB_TESTS=OFF \
+CC=clang CXX=clang++ cmake -S "$repo" -B "$build" -DFIELDLAB_FUZZ=ON -DFIELDLAB_TESTS=OFF -DFIELDLAB_GUI=OFF \
   -DFIELDLAB_BENCH=OFF >"$build/configure.log" 2>&1 || {
   cat "$build/configure.log" >&2
   exit 1

@@ -1,17 +1,12 @@
 #include "report/report.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <vector>
 
 #include "field/domain.h"
-#include "platform/errors.h"
 #include "platform/numbers.h"
+#include "report/whole_file.h"
 
 namespace fieldlab::report {
 
@@ -94,72 +89,6 @@ void ForEachPiece(const field::State& state, Write write) {
   }
 }
 
-[[noreturn]] void Fail(int error) {
-  switch (error) {
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-      throw platform::IoError("File access denied");
-    case ENOSPC:
-      throw platform::IoError("Disk full");
-    default:
-      throw platform::IoError("I/O error " + std::to_string(error));
-  }
-}
-
-// An open report file. A failure after a successful open closes it and removes what was written,
-// so a half report never passes for a whole one; other kinds of file (a device, say) are left.
-class ReportFile {
- public:
-  explicit ReportFile(const std::string& path) : path_(path) {
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd_ < 0) Fail(errno);
-    struct stat info {};
-    regular_ = ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode);
-  }
-  ReportFile(const ReportFile&) = delete;
-  ReportFile& operator=(const ReportFile&) = delete;
-  ~ReportFile() {
-    if (fd_ >= 0) Discard();
-  }
-
-  void Write(const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-      const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) FailAndDiscard(n < 0 ? errno : EIO);
-      done += static_cast<std::size_t>(n);
-    }
-  }
-
-  void Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) {
-      const int error = errno;
-      if (regular_) ::unlink(path_.c_str());
-      Fail(error);
-    }
-  }
-
- private:
-  void Discard() {
-    ::close(fd_);
-    fd_ = -1;
-    if (regular_) ::unlink(path_.c_str());
-  }
-  [[noreturn]] void FailAndDiscard(int error) {
-    Discard();
-    Fail(error);
-  }
-
-  std::string path_;
-  int fd_ = -1;
-  bool regular_ = false;
-};
-
 }  // namespace
 
 std::string FormatValue(float value) {
@@ -174,15 +103,18 @@ std::string ReportText(const field::State& state) {
   return text;
 }
 
-void WriteReport(const field::State& state, const std::string& path) {
-  ReportFile file(path);
-  ForEachPiece(state, [&](const std::string& piece) { file.Write(piece); });
-  file.Close();
+void WriteReport(const field::State& state, const std::filesystem::path& path) {
+  WriteWholeFile(path, ReportText(state));
 }
 
-void PrintValuesToFile(const field::State& state, platform::Dialogs& dialogs) {
-  WriteReport(state, "potenc.txt");
+std::filesystem::path PrintValuesToFile(const field::State& state, platform::Dialogs& dialogs) {
+  const std::filesystem::path name = "potenc.txt";
+  WriteReport(state, name);
+  // The report is written; a folder that has gone since is no reason to call it failed.
+  std::error_code error;
+  std::filesystem::path full = std::filesystem::absolute(name, error);
   dialogs.ShowMessage("СДЕЛАНО!\rИщите потенциалы в файле \"potenc.txt\" !");
+  return error ? name : full;
 }
 
 }  // namespace fieldlab::report

@@ -1,5 +1,6 @@
 #pragma once
 // The report file of the 84 measuring points.
+#include <filesystem>
 #include <string>
 
 #include "field/state.h"
@@ -14,12 +15,13 @@ std::string FormatValue(float value);
 // The whole file: 28 lines of three entries " f(n)=value    ", each line ending in CR LF.
 std::string ReportText(const field::State& state);
 
-// Creates or truncates the file at path and writes the report from Potential. The first failing
-// file operation raises platform::IoError; a partly written regular file is then removed.
-void WriteReport(const field::State& state, const std::string& path);
+// Replaces the file at path with the report from Potential, whole or not at all (see
+// WriteWholeFile). A failure raises platform::IoError and leaves the old file as it was.
+void WriteReport(const field::State& state, const std::filesystem::path& path);
 
-// Writes "potenc.txt" in the current folder from the last solve, then tells where it is.
-// A failing file operation raises platform::IoError and no completion message is shown.
-void PrintValuesToFile(const field::State& state, platform::Dialogs& dialogs);
+// Writes "potenc.txt" in the current folder from the last solve, then tells where it is, and
+// returns the full path of the file written. A failing file operation raises platform::IoError
+// and no completion message is shown.
+std::filesystem::path PrintValuesToFile(const field::State& state, platform::Dialogs& dialogs);
 
 }  // namespace fieldlab::report

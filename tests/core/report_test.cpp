@@ -1,15 +1,32 @@
 #include "report/report.h"
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#endif
+#ifdef __linux__
+#include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/sysmacros.h>
+#endif
+
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -67,15 +84,21 @@ class ReportFileTest : public ::testing::Test {
   void SetUp() override {
     state = testing::SolvedField();
     old_cwd = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "fieldlab-report-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
+    std::random_device random;
+    do {
+      dir = fs::temp_directory_path() / ("fieldlab-report-" + std::to_string(random()));
+    } while (!fs::create_directory(dir));
     fs::current_path(dir);
   }
   void TearDown() override {
     fs::current_path(old_cwd);
     std::error_code ignored;
     fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
+    // Windows removes no read-only file.
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir, ignored)) {
+      fs::permissions(entry, fs::perms::owner_write,
+                      fs::perm_options::add | fs::perm_options::nofollow, ignored);
+    }
     fs::remove_all(dir, ignored);
   }
 
@@ -95,6 +118,64 @@ class ReportFileTest : public ::testing::Test {
       EXPECT_EQ(std::string(e.what()), message);
     }
     EXPECT_TRUE(dialogs.calls.empty());
+  }
+
+  // What the report did: "done" with its message shown, or the error's message.
+  std::string Attempt() {
+    try {
+      PrintValuesToFile(state, dialogs);
+    } catch (const platform::IoError& e) {
+      return e.what() + std::string(dialogs.calls.empty() ? "" : " and a message");
+    }
+    return dialogs.calls.size() == 1 && dialogs.calls[0].text == kDone ? "done" : "wrong message";
+  }
+
+  // What the folder holds, sorted by name: "a.txt=its bytes", "potenc.txt=<report>" for a
+  // whole report, "b -> where" for a link, "c (fifo)" for other kinds.
+  std::string Folder() const {
+    std::vector<std::string> entries;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+      const fs::path& path = entry.path();
+      std::string text = path.filename().string();
+      switch (fs::symlink_status(path).type()) {
+        case fs::file_type::regular: {
+          const std::string bytes = Read(path);
+          text += "=" + (bytes == ReportText(state) ? std::string("<report>") : bytes);
+          break;
+        }
+        case fs::file_type::symlink:
+          text += " -> " + fs::read_symlink(path).string();
+          break;
+        case fs::file_type::fifo:
+          text += " (fifo)";
+          break;
+        case fs::file_type::socket:
+          text += " (socket)";
+          break;
+        case fs::file_type::character:
+          text += " (device)";
+          break;
+        case fs::file_type::directory:
+          text += " (folder)";
+          break;
+        default:
+          text += " (?)";
+      }
+      entries.push_back(text);
+    }
+    std::sort(entries.begin(), entries.end());
+    std::string out;
+    for (const std::string& e : entries) out += (out.empty() ? "" : ", ") + e;
+    return out;
+  }
+
+  std::string Outcome() {
+    const std::string attempt = Attempt();
+    return attempt + " | " + Folder();
+  }
+
+  void EmptyFolder() const {
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir)) fs::remove_all(entry);
   }
 
   field::State state;
@@ -158,20 +239,30 @@ TEST_F(ReportFileTest, FolderInTheWayIsAccessDenied) {
 }
 
 TEST_F(ReportFileTest, ReadOnlyFileIsAccessDeniedAndKept) {
+#ifndef _WIN32
   if (::geteuid() == 0) GTEST_SKIP() << "root may write a read-only file";
+#endif
   { std::ofstream(dir / "potenc.txt") << "old"; }
   fs::permissions(dir / "potenc.txt", fs::perms::owner_read);
   ExpectFailure("File access denied");
   EXPECT_EQ(Read(dir / "potenc.txt"), "old");
 }
 
-TEST_F(ReportFileTest, FullDiskIsReported) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  fs::create_symlink("/dev/full", dir / "potenc.txt");
-  ExpectFailure("Disk full");
-  EXPECT_TRUE(fs::is_symlink(dir / "potenc.txt"));  // not a regular file: left alone
+TEST_F(ReportFileTest, ReturnsTheFullPathAndLeavesNothingElse) {
+  { std::ofstream(dir / "potenc.txt") << "old"; }
+  EXPECT_EQ(PrintValuesToFile(state, dialogs), fs::current_path() / "potenc.txt");
+  EXPECT_EQ(Folder(), "potenc.txt=<report>");
 }
 
+#ifdef _WIN32
+// The C library opens without letting others delete or rename, as an editor holding the report
+// may: the rename fails.
+TEST_F(ReportFileTest, OldReportHeldOpenIsKept) {
+  { std::ofstream(dir / "potenc.txt") << "old"; }
+  std::ifstream held(dir / "potenc.txt");
+  EXPECT_EQ(Outcome(), "File access denied | potenc.txt=old");
+}
+#else
 TEST_F(ReportFileTest, WriteFailingMidwayLeavesNoHalfReport) {
   // A file size limit fails a write after the first lines with EFBIG, which has no text.
   struct sigaction ignore {
@@ -188,6 +279,192 @@ TEST_F(ReportFileTest, WriteFailingMidwayLeavesNoHalfReport) {
   ::sigaction(SIGXFSZ, &old_action, nullptr);
   EXPECT_FALSE(fs::exists(dir / "potenc.txt"));
 }
+
+// Runs body in a child process and returns what it returned, or how the child ended: a signal
+// (a file-size limit, or the time limit when the report blocks) must not end the test run.
+std::string InChild(const std::function<std::string()>& body) {
+  int pipe_ends[2];
+  if (::pipe(pipe_ends) != 0) return "no pipe";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(pipe_ends[0]);
+    ::alarm(20);
+    const std::string out = body();
+    const bool written =
+        ::write(pipe_ends[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
+    ::_exit(written ? 0 : 1);
+  }
+  ::close(pipe_ends[1]);
+  std::string out;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;) out.append(buffer, n);
+  ::close(pipe_ends[0]);
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return "no child";
+  if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
+  return out;
+}
+
+// In a child of root: an ordinary user, for whom the permissions of the folder count.
+bool BecomeNobody() {
+  const uid_t nobody = 65534;
+  return ::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0;
+}
+
+TEST_F(ReportFileTest, SpecialFileIsRefusedWithoutBlocking) {
+  const struct {
+    const char* kind;
+    std::function<bool()> make;
+    const char* outcome;
+  } cases[] = {
+      {"fifo", [] { return ::mkfifo("potenc.txt", 0666) == 0; },
+       "File access denied | potenc.txt (fifo)"},
+      {"socket",
+       [] {
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         std::strcpy(address.sun_path, "potenc.txt");
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         return ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+       },
+       "File access denied | potenc.txt (socket)"},
+      // The old writer sent the report into the device and said it was done.
+      {"null device", [] { return ::mknod("potenc.txt", S_IFCHR | 0666, makedev(1, 3)) == 0; },
+       "File access denied | potenc.txt (device)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    EmptyFolder();
+    const std::string outcome = InChild([&] { return c.make() ? Outcome() : "skip"; });
+    if (outcome != "skip") {  // a device needs root
+      EXPECT_EQ(outcome, c.outcome);
+    }
+  }
+}
+
+TEST_F(ReportFileTest, LinkIsReplacedNeverWrittenThrough) {
+  const struct {
+    const char* target;
+    std::function<void()> make;
+    const char* folder;
+  } cases[] = {
+      {"old.txt", [] { std::ofstream("old.txt") << "old"; }, "old.txt=old, potenc.txt=<report>"},
+      {"missing.txt", [] {}, "potenc.txt=<report>"},
+      {"/dev/full", [] {}, "potenc.txt=<report>"},
+      {"pipe", [] { ::mkfifo("pipe", 0666); }, "pipe (fifo), potenc.txt=<report>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    EmptyFolder();
+    EXPECT_EQ(InChild([&] {
+                c.make();
+                fs::create_symlink(c.target, "potenc.txt");
+                return Outcome();
+              }),
+              std::string("done | ") + c.folder);
+  }
+}
+
+TEST_F(ReportFileTest, ReplacedFileKeepsItsModeNewFileFollowsTheUmask) {
+  const struct {
+    mode_t umask;
+    int old_mode;  // -1: no old file
+    mode_t mode;
+  } cases[] = {
+      {022, -1, 0644},
+      {077, -1, 0600},
+      {022, 0600, 0600},
+      {077, 0664, 0664},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.old_mode);
+    EmptyFolder();
+    EXPECT_EQ(InChild([&] {
+                ::umask(c.umask);
+                if (c.old_mode >= 0) {
+                  std::ofstream("potenc.txt") << "old";
+                  ::chmod("potenc.txt", static_cast<mode_t>(c.old_mode));
+                }
+                struct stat info {};
+                const std::string outcome = Outcome();
+                ::stat("potenc.txt", &info);
+                return outcome + " " + std::to_string(info.st_mode & 0777);
+              }),
+              "done | potenc.txt=<report> " + std::to_string(c.mode));
+  }
+}
+
+TEST_F(ReportFileTest, FileSizeLimitIsAnIoErrorAndKeepsTheOldReport) {
+  EXPECT_EQ(InChild([&] {
+              std::ofstream("potenc.txt") << "old";
+              rlimit small{};
+              ::getrlimit(RLIMIT_FSIZE, &small);
+              small.rlim_cur = 300;  // the report is over a thousand bytes
+              ::setrlimit(RLIMIT_FSIZE, &small);
+              return Outcome();
+            }),
+            "I/O error " + std::to_string(EFBIG) + " | potenc.txt=old");
+}
+
+TEST_F(ReportFileTest, ReadOnlyFolderIsAccessDeniedAndKeepsTheOldReport) {
+  EXPECT_EQ(InChild([&] {
+              std::ofstream("potenc.txt") << "old";
+              if (::geteuid() == 0) {
+                if (::chown(dir.c_str(), 65534, 65534) != 0 ||
+                    ::chown("potenc.txt", 65534, 65534) != 0 || !BecomeNobody()) {
+                  return std::string("skip");
+                }
+              }
+              ::chmod(dir.c_str(), 0555);
+              return Outcome();
+            }),
+            "File access denied | potenc.txt=old");
+}
+
+// A shared folder with the sticky bit, as /tmp: another user's report may be writable by all,
+// yet the rename over it fails.
+TEST_F(ReportFileTest, FailingRenameKeepsTheOldReport) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs a second user";
+  EXPECT_EQ(InChild([&] {
+              ::chmod(dir.c_str(), 01777);
+              std::ofstream("potenc.txt") << "old";
+              ::chmod("potenc.txt", 0666);
+              return BecomeNobody() ? Outcome() : "skip";
+            }),
+            "File access denied | potenc.txt=old");
+}
+#endif  // _WIN32
+
+#ifdef __linux__
+// A full disk: a small file system of its own in a private mount table, so that it goes with the
+// child whatever happens.
+TEST_F(ReportFileTest, FullDiskIsReported) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting needs root";
+  const struct {
+    const char* old;
+    std::size_t filler;  // bytes in another file, to fill the disk of one page
+  } cases[] = {
+      {"old", 0},  // the old report takes the one page there is
+      {"", 4096},  // an empty old file, which an overwrite in place would lose
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.filler);
+    EXPECT_EQ(InChild([&] {
+                if (::unshare(CLONE_NEWNS) != 0 ||
+                    ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                    ::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=4k") != 0) {
+                  return std::string("no mount");
+                }
+                fs::current_path(dir);
+                fs::create_directory("filler");
+                std::ofstream("filler/bytes") << std::string(c.filler, 'x');
+                std::ofstream("potenc.txt") << c.old;
+                return Outcome();
+              }),
+              std::string("Disk full | filler (folder), potenc.txt=") + c.old);
+  }
+}
+#endif  // __linux__
 
 }  // namespace
 }  // namespace fieldlab::report

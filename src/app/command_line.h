@@ -1,0 +1,25 @@
+#pragma once
+// The program's command line. Without options it opens the window; --report and --export work
+// on a layout file without a display, for teachers who check many variants.
+#include <QString>
+#include <QStringList>
+#include <variant>
+
+namespace fieldlab::app {
+
+struct CommandLine {
+  enum class Mode { Window, Report, Export };
+  Mode mode = Mode::Window;
+  QString layout;  // the layout file of --report or --export
+  QString output;  // -o; for --report it defaults to potenc.txt in the current folder
+};
+
+// Parses the arguments, the program's name first. When the program is to end at once (--help,
+// --version, a bad option) it prints what is asked or what is wrong, with the usage, and gives
+// the exit code instead.
+std::variant<CommandLine, int> ParseCommandLine(const QStringList& arguments);
+
+// Runs --report or --export; what goes wrong is said on standard error. Returns the exit code.
+int RunHeadless(const CommandLine& command);
+
+}  // namespace fieldlab::app

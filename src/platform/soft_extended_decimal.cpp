@@ -1,0 +1,292 @@
+// Decimal text to and from the software extended type, exactly: both directions work on the
+// integers the decimal and the binary value stand for, so the rounding is correct however many
+// digits the text has and however far the exponent goes.
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/soft_extended.h"
+#include "platform/wide_uint.h"
+
+namespace fieldlab::platform {
+
+namespace {
+
+// A non-negative integer of any size, in 32-bit words, least significant first.
+class BigInt {
+ public:
+  explicit BigInt(std::uint64_t v = 0) {
+    for (; v != 0; v >>= 32) words_.push_back(static_cast<std::uint32_t>(v));
+  }
+
+  bool IsZero() const { return words_.empty(); }
+
+  int BitLength() const {
+    if (words_.empty()) return 0;
+    return static_cast<int>(32 * words_.size()) - std::countl_zero(words_.back());
+  }
+
+  // this = this * m + a
+  void MulAdd(std::uint32_t m, std::uint32_t a) {
+    std::uint64_t carry = a;
+    for (std::uint32_t& w : words_) {
+      const std::uint64_t t = std::uint64_t{w} * m + carry;
+      w = static_cast<std::uint32_t>(t);
+      carry = t >> 32;
+    }
+    if (carry != 0) words_.push_back(static_cast<std::uint32_t>(carry));
+  }
+
+  void MulPow5(std::int64_t n) {
+    constexpr std::uint32_t kPow5_13 = 1220703125;  // the largest power of 5 in a word
+    for (; n >= 13; n -= 13) MulAdd(kPow5_13, 0);
+    std::uint32_t rest = 1;
+    for (; n > 0; --n) rest *= 5;
+    MulAdd(rest, 0);
+  }
+
+  void ShiftLeft(int n) {
+    if (IsZero() || n == 0) return;
+    const int bits = n % 32;
+    std::vector<std::uint32_t> shifted(static_cast<std::size_t>(n / 32), 0);
+    std::uint32_t carry = 0;
+    for (std::uint32_t w : words_) {
+      shifted.push_back(bits == 0 ? w : (w << bits) | carry);
+      carry = bits == 0 ? 0 : w >> (32 - bits);
+    }
+    if (carry != 0) shifted.push_back(carry);
+    words_ = std::move(shifted);
+  }
+
+  void ShiftRightOne() {
+    for (std::size_t i = 0; i < words_.size(); ++i) {
+      words_[i] >>= 1;
+      if (i + 1 < words_.size()) words_[i] |= words_[i + 1] << 31;
+    }
+    Trim();
+  }
+
+  friend bool operator<(const BigInt& a, const BigInt& b) {
+    if (a.words_.size() != b.words_.size()) return a.words_.size() < b.words_.size();
+    return std::lexicographical_compare(a.words_.rbegin(), a.words_.rend(), b.words_.rbegin(),
+                                        b.words_.rend());
+  }
+
+  // this -= b, for b <= this.
+  void Subtract(const BigInt& b) {
+    std::int64_t borrow = 0;
+    for (std::size_t i = 0; i < words_.size(); ++i) {
+      std::int64_t t = std::int64_t{words_[i]} - borrow - (i < b.words_.size() ? b.words_[i] : 0);
+      borrow = t < 0;
+      words_[i] = static_cast<std::uint32_t>(t + (borrow << 32));
+    }
+    Trim();
+  }
+
+  // this /= d; returns the remainder.
+  std::uint32_t DivSmall(std::uint32_t d) {
+    std::uint64_t rest = 0;
+    for (std::size_t i = words_.size(); i-- > 0;) {
+      const std::uint64_t t = (rest << 32) | words_[i];
+      words_[i] = static_cast<std::uint32_t>(t / d);
+      rest = t % d;
+    }
+    Trim();
+    return static_cast<std::uint32_t>(rest);
+  }
+
+  std::string ToDecimal() const {
+    BigInt v = *this;
+    std::string reversed;
+    while (!v.IsZero()) {
+      std::uint32_t chunk = v.DivSmall(1000000000);
+      for (int k = 0; k < 9; ++k, chunk /= 10) reversed += static_cast<char>('0' + chunk % 10);
+    }
+    while (reversed.size() > 1 && reversed.back() == '0') reversed.pop_back();
+    return {reversed.rbegin(), reversed.rend()};
+  }
+
+ private:
+  void Trim() {
+    while (!words_.empty() && words_.back() == 0) words_.pop_back();
+  }
+
+  std::vector<std::uint32_t> words_;
+};
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// No midpoint between two extended values, nor the overflow threshold, has more significant
+// digits than this (an odd 65-bit integer times 2^-16446 has 11515), so digits beyond it only
+// matter as "something more".
+constexpr std::size_t kMaxDigits = 11520;
+
+// Beyond these, the value is certainly infinite or rounds to zero.
+constexpr std::int64_t kMaxDecimalExponent = 4933;   // 10^4933 > the largest value
+constexpr std::int64_t kMinDecimalExponent = -4952;  // 10^-4952 < half the smallest denormal
+
+// digits * 10^exponent, correctly rounded.
+SoftExtended FromDigits(bool negative, const std::string& digits, std::int64_t exponent) {
+  const auto count = static_cast<std::int64_t>(digits.size());
+  const SoftExtended zero = negative ? -SoftExtended(0) : SoftExtended(0);
+  if (count == 0 || count + exponent <= kMinDecimalExponent) return zero;
+  if (count - 1 + exponent >= kMaxDecimalExponent) {
+    const SoftExtended infinity = SoftExtended(1) / SoftExtended(0);
+    return negative ? -infinity : infinity;
+  }
+
+  BigInt num;
+  for (std::size_t i = 0; i < digits.size(); i += 9) {
+    std::uint32_t chunk = 0, scale = 1;
+    for (std::size_t j = i; j < std::min(i + 9, digits.size()); ++j) {
+      chunk = chunk * 10 + static_cast<std::uint32_t>(digits[j] - '0');
+      scale *= 10;
+    }
+    num.MulAdd(scale, chunk);
+  }
+  // value = num / den * 2^exponent with den = 5^-exponent for a negative exponent.
+  BigInt den(1);
+  if (exponent >= 0) {
+    num.MulPow5(exponent);
+  } else {
+    den.MulPow5(-exponent);
+  }
+  // Scale so that the quotient has 66 or 67 bits: 64 for the significand, the rest and the
+  // remainder for the rounding.
+  const int shift = den.BitLength() - num.BitLength() + 66;
+  if (shift > 0) {
+    num.ShiftLeft(shift);
+  } else {
+    den.ShiftLeft(-shift);
+  }
+  den.ShiftLeft(67);
+  wide::U128 q;
+  for (int bit = 67; bit >= 0; --bit) {
+    if (!(num < den)) {
+      num.Subtract(den);
+      q = wide::Add(q, wide::ShiftLeft(wide::U128{0, 1}, static_cast<unsigned>(bit)));
+    }
+    den.ShiftRightOne();
+  }
+  const int length = q.hi == 0 ? 64 - std::countl_zero(q.lo) : 128 - std::countl_zero(q.hi);
+  const wide::U128 top = wide::ShiftLeft(q, static_cast<unsigned>(128 - length));
+  const auto binary_exponent = static_cast<std::int32_t>(length - 64 + exponent - shift);
+  return soft::RoundPack(negative, binary_exponent + soft::kBias + 63, top.hi,
+                         top.lo | !num.IsZero());
+}
+
+// The exact decimal digits of a finite non-zero value: value = d.ddd... * 10^exponent.
+std::string ExactDigits(SoftExtended value, int& exponent) {
+  std::uint64_t significand = value.Significand();
+  const int biased = value.SignExponent() & 0x7fff;
+  int binary_exponent = (biased == 0 ? 1 : biased) - soft::kBias - 63;
+  const int zeros = std::countr_zero(significand);
+  significand >>= zeros;
+  binary_exponent += zeros;
+  BigInt n(significand);
+  if (binary_exponent >= 0) {
+    n.ShiftLeft(binary_exponent);
+  } else {
+    n.MulPow5(-binary_exponent);  // m 2^-k = m 5^k 10^-k
+  }
+  std::string digits = n.ToDecimal();
+  exponent = static_cast<int>(digits.size()) - 1 + std::min(binary_exponent, 0);
+  return digits;
+}
+
+}  // namespace
+
+std::optional<SoftExtended> ParseDecimal(std::string_view text) {
+  std::size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) ++i;
+  std::string digits;
+  std::int64_t exponent = 0;  // value = digits * 10^exponent
+  bool any_digit = false, point = false, dropped_nonzero = false;
+  for (; i < text.size() && text[i] != 'e'; ++i) {
+    const char c = text[i];
+    if (c == '.' && !point) {
+      point = true;
+      continue;
+    }
+    if (!IsDigit(c)) return std::nullopt;
+    any_digit = true;
+    if (digits.empty() && c == '0') {
+      if (point) --exponent;
+    } else if (digits.size() < kMaxDigits) {
+      digits += c;
+      if (point) --exponent;
+    } else {
+      dropped_nonzero |= c != '0';
+      if (!point) ++exponent;
+    }
+  }
+  if (!any_digit) return std::nullopt;
+  if (i < text.size()) {
+    ++i;
+    bool exponent_negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) exponent_negative = text[i++] == '-';
+    if (i == text.size()) return std::nullopt;
+    std::int64_t written = 0;
+    for (; i < text.size(); ++i) {
+      if (!IsDigit(text[i])) return std::nullopt;
+      // Far beyond any exponent that matters; the saturation keeps the sum from overflowing.
+      written = std::min<std::int64_t>(written * 10 + (text[i] - '0'), 1'000'000'000);
+    }
+    exponent += exponent_negative ? -written : written;
+  }
+  if (dropped_nonzero) {
+    digits += '1';
+    --exponent;
+  }
+  while (!digits.empty() && digits.back() == '0') {
+    digits.pop_back();
+    ++exponent;
+  }
+  return FromDigits(negative, digits, exponent);
+}
+
+std::string FormatScientific(SoftExtended value, int precision) {
+  if (precision < 0) precision = 6;
+  const std::string sign = signbit(value) ? "-" : "";
+  if (isnan(value)) return sign + "nan";
+  if (isinf(value)) return sign + "inf";
+  std::string digits = "0";
+  int exponent = 0;
+  const auto wanted = static_cast<std::size_t>(precision) + 1;
+  if (value != 0) {
+    digits = ExactDigits(value, exponent);
+    if (digits.size() > wanted) {
+      // The rest is exact, so a '5' followed by nothing is a true tie.
+      const char next = digits[wanted];
+      const bool more = digits.find_first_not_of('0', wanted + 1) != std::string::npos;
+      const bool odd = (digits[wanted - 1] - '0') % 2 != 0;
+      digits.resize(wanted);
+      if (next > '5' || (next == '5' && (more || odd))) {
+        std::size_t k = wanted;
+        while (k > 0 && digits[k - 1] == '9') digits[--k] = '0';
+        if (k == 0) {
+          digits.insert(digits.begin(), '1');
+          digits.pop_back();
+          ++exponent;
+        } else {
+          ++digits[k - 1];
+        }
+      }
+    }
+  }
+  digits.resize(wanted, '0');
+  std::string out = sign + digits[0];
+  if (precision > 0) out += '.' + digits.substr(1);
+  const int magnitude = exponent < 0 ? -exponent : exponent;
+  out += exponent < 0 ? "e-" : "e+";
+  if (magnitude < 10) out += '0';
+  return out + std::to_string(magnitude);
+}
+
+}  // namespace fieldlab::platform
