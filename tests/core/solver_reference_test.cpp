@@ -125,8 +125,9 @@ std::string RandomBus(std::mt19937& rng) {
   }
 }
 
-// Mostly relative to the bus, so that the solve takes a few to a few thousand sweeps; now and
-// then zero, or negative, which runs to the bound.
+// Mostly relative to the bus, down to below what a Single resolves, so that the solve takes
+// from one to over a hundred sweeps; now and then zero, which may settle or cycle without end,
+// or negative, which runs to the bound.
 std::string RandomAccuracy(std::mt19937& rng, double fa) {
   const int pick = std::uniform_int_distribution<int>(0, 39)(rng);
   if (pick == 0) return "-1";
