@@ -31,7 +31,10 @@
 #include "app/control_look.h"
 #include "app/expose_watch.h"
 #include "app/fonts.h"
+#include "app/grid_history.h"
+#include "app/layout_dialogs.h"
 #include "app/qt_dialogs.h"
+#include "app/window_commands.h"
 #include "app/window_controls.h"
 #include "edit/mouse.h"
 #include "field/domain.h"
@@ -159,6 +162,7 @@ Tfrm::Tfrm(platform::Dialogs* dialogs, QWidget* parent)
 
   CreateControls();
   ConnectHandlers();
+  SetUpLayoutCommands();
   FormCreate();
   // Every expose redraws the whole window once, as a paint from the system does.
   new ExposeWatch(this, [this] {
@@ -432,7 +436,8 @@ void Tfrm::Button1Click() {
 void Tfrm::Button2Click() {
   InputChanged();
   Guard([this] {
-    field::ResetFixedNodes(state_, fa1->text().toStdString());
+    history_->Record(GridEdit::New,
+                     [&] { field::ResetFixedNodes(state_, fa1->text().toStdString()); });
     Redraw();
   });
 }
@@ -448,10 +453,12 @@ void Tfrm::Button4Click() {
 
 void Tfrm::fa1Change() {
   InputChanged();
+  // An undo, a redo or an opened file puts the text back together with its own grid.
+  if (history_->Restoring()) return;
   try {
     const std::string text = fa1->text().toStdString();
     platform::StrToFloat(text);
-    field::ResetFixedNodes(state_, text);
+    history_->Record(GridEdit::Fa1Reset, [&] { field::ResetFixedNodes(state_, text); });
   } catch (const platform::ConvertError&) {
     // Not a number (yet): the user is still typing; the grid stays as it was.
   } catch (const std::exception&) {
@@ -481,8 +488,10 @@ void Tfrm::FormMouseUp(QMouseEvent* event) {
   const edit::MouseButton button = ToMouseButton(event->button());
   const edit::ShiftState shift = ToShiftState(event->modifiers(), event->buttons());
   Guard([&] {
-    const edit::EditResult result = edit::MouseRelease(state_, stroke_, GatherControls(), *dialogs_,
-                                                       button, shift, at.x(), at.y());
+    const edit::EditResult result = history_->Record(GridEdit::Mouse, [&] {
+      return edit::MouseRelease(state_, stroke_, GatherControls(), *dialogs_, button, shift, at.x(),
+                                at.y());
+    });
     if (result != edit::EditResult::Redraw) return;
     InputChanged();
     // The changed electrodes show while the field is solved again.

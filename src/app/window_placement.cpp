@@ -1,5 +1,6 @@
 #include "app/window_placement.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
@@ -13,6 +14,12 @@ namespace {
 class ScrollingFrame : public QScrollArea {
  public:
   ~ScrollingFrame() override { takeWidget(); }
+
+ protected:
+  // Closing the frame closes the window in it, which may first ask to save a layout.
+  void closeEvent(QCloseEvent* event) override {
+    if (widget() && !widget()->close()) event->ignore();
+  }
 };
 
 }  // namespace

@@ -2,14 +2,17 @@
 // board at the screen's density in the same logical geometry, and every control within reach.
 #include <QAbstractButton>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
 #include "app/window_controls.h"
 #include "app/window_placement.h"
 #include "platform/numbers.h"
+#include "scripted_layout_dialogs.h"
 #include "window_fixture.h"
 
 using fieldlab::app::kWindowControls;
@@ -49,8 +52,40 @@ class ScaledWindowTest : public QObject, private WindowFixture {
     const QImage shown = frm_->grab().toImage();
     QCOMPARE(shown.size(), frm_->size() * Ratio());
     const QRect band(0, 100 * Ratio(), frm_->width() * Ratio(), 300 * Ratio());
-    QCOMPARE(shown.copy(band).convertToFormat(QImage::Format_RGB32),
-             frm_->Surface().Image().copy(band));
+    QImage window = shown.copy(band).convertToFormat(QImage::Format_RGB32);
+    QImage surface = frm_->Surface().Image().copy(band);
+    // The command buttons stand on the band, right of the upper arm: under them is their panel.
+    const QRect panel = Control("CommandColumn")->geometry();
+    const QRect covered(panel.x() * Ratio(), panel.y() * Ratio() - band.y(),
+                        panel.width() * Ratio(), panel.height() * Ratio());
+    for (QImage* image : {&window, &surface}) {
+      image->setDevicePixelRatio(1);
+      QPainter(image).fillRect(covered, Qt::black);
+    }
+    QCOMPARE(window, surface);
+  }
+
+  // In its frame too, the title names the layout file and closing asks about unsaved changes.
+  void TheFrameCarriesTheLayoutTitleAndTheCloseQuestion() {
+    fieldlab::testing::ScriptedLayoutDialogs files;
+    frm_ = std::make_unique<fieldlab::app::Tfrm>(&dialogs_);
+    frm_->SetLayoutDialogs(&files);
+    const std::unique_ptr<QScrollArea> frame = ShowMainWindow(*frm_);
+    QCOMPARE(bool(frame), Ratio() == 2);
+    QWidget* top = frame ? static_cast<QWidget*>(frame.get()) : frm_.get();
+    QVERIFY(QTest::qWaitForWindowExposed(top));
+    QTemporaryDir folder;
+    files.save_names = {folder.filePath("s.fieldlab")};
+    QVERIFY(frm_->SaveLayoutAs());
+    QVERIFY(top->windowTitle().startsWith("s.fieldlab[*] — "));
+    dialogs_.inputs = {"3"};
+    Stroke({260, 250}, {290, 250});
+    QVERIFY(top->isWindowModified());
+    files.save_changes = {fieldlab::app::LayoutDialogs::SaveChanges::Cancel};
+    QVERIFY(!top->close());
+    QCOMPARE(files.asked.filter("changes").size(), 1);
+    files.save_changes = {fieldlab::app::LayoutDialogs::SaveChanges::Discard};
+    QVERIFY(top->close());
   }
 
   void ControlsKeepTheirPlaces() {
