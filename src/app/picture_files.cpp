@@ -158,7 +158,11 @@ std::optional<PictureFormat> PictureFormatOf(const QString& path) {
 
 void WriteFileSafely(const QString& path, const QByteArray& data) {
   QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit()) return;
+  // The flush first: commit() would rename a file whose last write failed (QTBUG-75077).
+  if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.flush() &&
+      file.commit()) {
+    return;
+  }
   const QString why = WhyNotWritten(path, data.size(), file);
   file.cancelWriting();
   throw platform::IoError(Text("Файл «%1» не записан: %2").arg(Shown(path), why).toStdString());
