@@ -8,6 +8,7 @@
 
 #include "app/layout_dialogs.h"
 #include "app/main_window.h"
+#include "bench_application.h"
 #include "layout/layout_file.h"
 #include "layout_fixtures.h"
 #include "platform/numbers.h"
@@ -16,17 +17,6 @@
 namespace {
 
 using namespace fieldlab;
-
-void EnsureApplication() {
-  static QApplication* app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fieldlab_bench";
-    static char* argv[] = {name, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  (void)app;
-}
 
 // Every question answered with the one file.
 class OneFile : public app::LayoutDialogs {

@@ -7,6 +7,7 @@
 #include "app/author_window.h"
 #include "app/main_window.h"
 #include "app/qt_canvas.h"
+#include "bench_application.h"
 #include "field/controls.h"
 #include "field/domain.h"
 #include "picture/colour_scheme.h"
@@ -16,18 +17,6 @@
 namespace {
 
 using namespace fieldlab;
-
-// The windows need an application; it is made only when one of these benchmarks runs.
-void EnsureApplication() {
-  static QApplication* app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fieldlab_bench";
-    static char* argv[] = {name, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  (void)app;
-}
 
 void RedrawWith(benchmark::State& bench, const field::Controls& controls, qreal ratio = 1) {
   EnsureApplication();

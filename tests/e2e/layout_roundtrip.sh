@@ -9,66 +9,19 @@ set -euo pipefail
 FIELDLAB=$(realpath "$1")
 BUILD=$(realpath "$2")
 CLOSE_WINDOW="$BUILD/tests/close_window"
-WAIT=30  # seconds for any one window or file to appear
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
+source "$(dirname "$(realpath "$0")")/lib.sh"
+need_tools Xvfb xdotool
 [[ -x "$FIELDLAB" ]] || fail "no program at $FIELDLAB"
 [[ -x "$CLOSE_WINDOW" ]] || fail "no close tool at $CLOSE_WINDOW"
 
-WORK=$(mktemp -d)
-XVFB_PID=""
-APP_PID=""
-cleanup() {
-  local status=$?
-  if [[ -n "$APP_PID" ]]; then kill "$APP_PID" 2>/dev/null || true; wait "$APP_PID" 2>/dev/null || true; fi
-  if [[ -n "$XVFB_PID" ]]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
-  if [[ $status -ne 0 && -f "$WORK/app.log" ]]; then
-    echo "--- program output" >&2
-    cat "$WORK/app.log" >&2
-  fi
-  rm -rf "$WORK"
-  exit "$status"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB_PID=$!
-for ((i = 0; i < WAIT * 10; i++)); do
-  [[ -s "$WORK/display" ]] && break
-  kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-  sleep 0.1
-done
-[[ -s "$WORK/display" ]] || fail "Xvfb gave no display"
-export DISPLAY=":$(tr -d '[:space:]' <"$WORK/display")"
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb
+begin_work
+start_xvfb
 # A sanitizer build reports leaks when the program ends; the system's own are known.
 export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/lsan_x11.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 # Empty home and settings folders: whatever the program stores on its own shows up there.
 mkdir "$WORK/home" "$WORK/config"
 export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config"
 
-wait_window() {
-  local id
-  id=$(timeout "$WAIT" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1) ||
-    fail "no window '$1'"
-  [[ -n "$id" ]] || fail "no window '$1'"
-  echo "$id"
-}
-wait_gone() {
-  for ((i = 0; i < WAIT * 10; i++)); do
-    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  fail "window '$1' did not close"
-}
 # Waits until the window's title matches the pattern.
 wait_title() {
   for ((i = 0; i < WAIT * 10; i++)); do

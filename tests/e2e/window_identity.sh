@@ -6,35 +6,11 @@
 set -euo pipefail
 
 FIELDLAB=$(realpath "$1")
-WAIT=30  # seconds for the window to appear
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-for tool in xdotool xprop import convert compare; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
+source "$(dirname "$(realpath "$0")")/lib.sh"
+need_tools xdotool xprop import convert compare
 [[ -n "${DISPLAY:-}" ]] || fail "no X display"
 
-WORK=$(mktemp -d)
-APP_PID=""
-stop_app() {
-  if [[ -n "$APP_PID" ]]; then kill "$APP_PID" 2>/dev/null || true; wait "$APP_PID" 2>/dev/null || true; fi
-  APP_PID=""
-}
-cleanup() {
-  local status=$?
-  stop_app
-  if [[ $status -ne 0 && -f "$WORK/app.log" ]]; then
-    echo "--- program output" >&2
-    cat "$WORK/app.log" >&2
-  fi
-  rm -rf "$WORK"
-  exit "$status"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+begin_work
 cd "$WORK"
 
 # Starts the program with the given arguments and prints the id of its main window.

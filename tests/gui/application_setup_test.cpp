@@ -17,29 +17,18 @@
 #include <functional>
 
 #include "app/qt_dialogs.h"
+#include "next_modal.h"
 #include "platform/numbers.h"
 #include "window_fixture.h"
 
 using fieldlab::app::QtDialogs;
+using fieldlab::testing::OnNextModal;
 using fieldlab::testing::ScriptedDialogs;
 using fieldlab::testing::WindowFixture;
 namespace app = fieldlab::app;
 namespace platform = fieldlab::platform;
 
 namespace {
-
-// Runs `act` on the next modal dialog once it is open.
-void OnNextModal(std::function<void(QWidget*)> act) {
-  auto* timer = new QTimer;
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    act(modal);
-  });
-  timer->start(1);
-}
 
 // The colours of a dark desktop theme.
 QPalette DarkPalette() {

@@ -13,11 +13,13 @@
 #include <string>
 
 #include "app/qt_dialogs.h"
+#include "next_modal.h"
 #include "platform/numbers.h"
 #include "window_fixture.h"
 
 using fieldlab::app::QtDialogs;
 using fieldlab::testing::DialogCall;
+using fieldlab::testing::OnNextModal;
 using fieldlab::testing::ScriptedDialogs;
 using fieldlab::testing::WindowFixture;
 namespace platform = fieldlab::platform;
@@ -25,19 +27,6 @@ namespace platform = fieldlab::platform;
 namespace {
 
 enum class Box { Message, Ask, Input, Error };
-
-// Runs `act` on the next modal dialog once it is open.
-void OnNextModal(std::function<void(QWidget*)> act) {
-  auto* timer = new QTimer;
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    act(modal);
-  });
-  timer->start(1);
-}
 
 }  // namespace
 

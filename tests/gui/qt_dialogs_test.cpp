@@ -10,23 +10,13 @@
 #include <QtTest>
 #include <functional>
 
+#include "next_modal.h"
+
 using fieldlab::app::QtDialogs;
+using fieldlab::testing::OnNextModal;
 namespace platform = fieldlab::platform;
 
 namespace {
-
-// Runs `act` on the next modal dialog once it is open.
-void OnNextModal(std::function<void(QWidget*)> act) {
-  auto* timer = new QTimer;
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    act(modal);
-  });
-  timer->start(1);
-}
 
 QMessageBox* AsBox(QWidget* widget) {
   auto* box = qobject_cast<QMessageBox*>(widget);
