@@ -44,4 +44,11 @@ QFont MakeFont(const QString& family, int points, bool bold, bool italic) {
   return font;
 }
 
+QFont BoardFont(const std::string& name, int points) {
+  QFont font = MakeFont(QString::fromStdString(name), points);
+  // Solid glyphs in the font colour on the brush-coloured cell, as the board has always looked.
+  font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferMatch | QFont::NoAntialias));
+  return font;
+}
+
 }  // namespace fieldlab::app

@@ -3,6 +3,7 @@
 // points at 96 dpi, which Qt gets as installed faces in pixels.
 #include <QFont>
 #include <QString>
+#include <string>
 
 namespace fieldlab::app {
 
@@ -13,5 +14,9 @@ void InstallFontSubstitutions();
 int PointsToPixels(int points);
 
 QFont MakeFont(const QString& family, int points, bool bold = false, bool italic = false);
+
+// A face the board's texts ask for by its Windows name and size in points, as the canvases
+// draw and measure it.
+QFont BoardFont(const std::string& name, int points);
 
 }  // namespace fieldlab::app

@@ -268,7 +268,7 @@ void QtCanvas::SetDevicePixelRatio(qreal ratio) {
   ratio_ = whole;
   image_ = std::move(scaled);
   // The glyphs and marks were rendered for the old density.
-  fonts_.clear();
+  fonts_.Clear();
   stamps_.clear();
 }
 
@@ -328,16 +328,9 @@ QPainter& QtCanvas::Painter() {
 }
 
 QtCanvas::FontEntry& QtCanvas::CurrentFont() {
-  const platform::FontState& wanted = State().font;
-  const auto key = std::make_pair(wanted.name, wanted.size);
-  auto found = fonts_.find(key);
-  if (found == fonts_.end()) {
-    QFont font = MakeFont(QString::fromStdString(wanted.name), wanted.size);
-    // Solid glyphs in the font colour on the brush-coloured cell, as the board has always looked.
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferMatch | QFont::NoAntialias));
-    found = fonts_.emplace(key, FontEntry{font, QFontMetrics(font, &image_), {}}).first;
-  }
-  return found->second;
+  return fonts_.Find(State().font, [this](const QFont& font) {
+    return FontEntry{font, QFontMetrics(font, &image_), {}};
+  });
 }
 
 void QtCanvas::DrawLine(platform::Point from, platform::Point to) {

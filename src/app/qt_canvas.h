@@ -30,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/board_font_cache.h"
 #include "platform/canvas.h"
 
 namespace fieldlab::app {
@@ -105,7 +106,7 @@ class QtCanvas : public platform::Canvas {
   std::unique_ptr<QPainter> painter_;
   std::optional<QRegion> clip_;
   std::optional<QPalette> palette_;
-  std::map<std::pair<std::string, int>, FontEntry> fonts_;
+  BoardFontCache<FontEntry> fonts_;
   std::map<std::tuple<int, int, int>, EllipseStamp> stamps_;  // box width, height, pen width
 };
 

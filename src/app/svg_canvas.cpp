@@ -101,19 +101,13 @@ void SvgCanvas::DrawEllipse(int x1, int y1, int x2, int y2) {
 }
 
 SvgCanvas::FontEntry& SvgCanvas::CurrentFont() {
-  const platform::FontState& wanted = State().font;
-  const auto key = std::make_pair(wanted.name, wanted.size);
-  auto found = fonts_.find(key);
-  if (found == fonts_.end()) {
-    QFont font = MakeFont(QString::fromStdString(wanted.name), wanted.size);
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferMatch | QFont::NoAntialias));
+  return fonts_.Find(State().font, [this](const QFont& font) {
     // A viewer knows the installed face, not the Windows name the picture asks for.
     QFont drawn = font;
     drawn.setFamily(QFontInfo(font).family());
     drawn.setStyleStrategy(QFont::PreferMatch);
-    found = fonts_.emplace(key, FontEntry{drawn, QFontMetrics(font, &reference_)}).first;
-  }
-  return found->second;
+    return FontEntry{drawn, QFontMetrics(font, &reference_)};
+  });
 }
 
 int SvgCanvas::DrawText(int x, int y, const std::string& text) {

@@ -14,10 +14,9 @@
 #include <QPolygonF>
 #include <QRect>
 #include <QSvgGenerator>
-#include <map>
 #include <string>
-#include <utility>
 
+#include "app/board_font_cache.h"
 #include "platform/canvas.h"
 
 namespace fieldlab::app {
@@ -53,7 +52,7 @@ class SvgCanvas : public platform::Canvas {
   QImage reference_;  // a raster device at the window's density, for the metrics
   QPolygonF run_;     // connected lines in one pen, not yet drawn
   QPen run_pen_;
-  std::map<std::pair<std::string, int>, FontEntry> fonts_;
+  BoardFontCache<FontEntry> fonts_;
 };
 
 }  // namespace fieldlab::app
