@@ -16,7 +16,6 @@
 #include "platform/numbers.h"
 #include "window_fixture.h"
 
-using fieldlab::testing::ScriptedDialogs;
 using fieldlab::testing::WindowFixture;
 namespace app = fieldlab::app;
 namespace platform = fieldlab::platform;
@@ -39,8 +38,7 @@ class ControlInputTest : public QObject, private WindowFixture {
   }
 
   void init() {
-    dialogs_ = ScriptedDialogs();
-    QVERIFY(OpenWindow());
+    QVERIFY(OpenNewWindow());
     frm_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(frm_.get()));
   }

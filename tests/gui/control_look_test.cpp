@@ -10,7 +10,6 @@
 #include "platform/numbers.h"
 #include "window_fixture.h"
 
-using fieldlab::testing::ScriptedDialogs;
 using fieldlab::testing::WindowFixture;
 namespace app = fieldlab::app;
 namespace platform = fieldlab::platform;
@@ -24,8 +23,7 @@ class ControlLookTest : public QObject, private WindowFixture {
     QApplication::setCursorFlashTime(0);  // a caret that does not blink between two pictures
   }
   void init() {
-    dialogs_ = ScriptedDialogs();
-    QVERIFY(OpenWindow());
+    QVERIFY(OpenNewWindow());
     frm_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(frm_.get()));
     frm_->setAttribute(Qt::WA_KeyboardFocusChange);  // focus frames show, as after a Tab

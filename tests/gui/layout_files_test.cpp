@@ -18,17 +18,16 @@
 #include <memory>
 
 #include "layout/layout.h"
+#include "layout_window_fixture.h"
 #include "platform/numbers.h"
 #include "report/report.h"
-#include "scripted_layout_dialogs.h"
-#include "window_fixture.h"
 
 using fieldlab::app::LayoutDialogs;
 using fieldlab::testing::DialogCall;
 using fieldlab::testing::FindControl;
+using fieldlab::testing::LayoutWindowFixture;
 using fieldlab::testing::ScriptedDialogs;
 using fieldlab::testing::ScriptedLayoutDialogs;
-using fieldlab::testing::WindowFixture;
 namespace field = fieldlab::field;
 namespace layout = fieldlab::layout;
 namespace platform = fieldlab::platform;
@@ -53,11 +52,10 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
 
 }  // namespace
 
-class LayoutFilesTest : public QObject, private WindowFixture {
+class LayoutFilesTest : public QObject, private LayoutWindowFixture {
   Q_OBJECT
 
  private:
-  ScriptedLayoutDialogs files_;
   std::unique_ptr<QTemporaryDir> folder_;
 
   QString Path(const QString& name) const { return folder_->filePath(name); }
@@ -79,12 +77,9 @@ class LayoutFilesTest : public QObject, private WindowFixture {
   void initTestCase() { platform::SetDecimalSeparator(','); }
 
   void init() {
-    dialogs_ = ScriptedDialogs();
-    files_ = ScriptedLayoutDialogs();
     folder_ = std::make_unique<QTemporaryDir>();
     QVERIFY(folder_->isValid());
-    QVERIFY(OpenWindow());
-    frm_->SetLayoutDialogs(&files_);
+    QVERIFY(OpenWindowWithFiles());
   }
   void cleanup() {
     frm_.reset();

@@ -16,7 +16,6 @@
 #include "window_fixture.h"
 
 using fieldlab::testing::DialogCall;
-using fieldlab::testing::ScriptedDialogs;
 using fieldlab::testing::WindowFixture;
 namespace field = fieldlab::field;
 namespace platform = fieldlab::platform;
@@ -38,10 +37,7 @@ class MainWindowTest : public QObject, private WindowFixture {
  private slots:
   void initTestCase() { platform::SetDecimalSeparator(','); }
 
-  void init() {
-    dialogs_ = ScriptedDialogs();
-    QVERIFY(OpenWindow());
-  }
+  void init() { QVERIFY(OpenNewWindow()); }
   void cleanup() { frm_.reset(); }
 
   void ControlsAndTheirDefaults_data() {

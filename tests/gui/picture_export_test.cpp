@@ -34,7 +34,6 @@
 using fieldlab::testing::DialogCall;
 using fieldlab::testing::Op;
 using fieldlab::testing::RecordingCanvas;
-using fieldlab::testing::ScriptedDialogs;
 using fieldlab::testing::WindowFixture;
 namespace app = fieldlab::app;
 namespace field = fieldlab::field;
@@ -216,10 +215,7 @@ class PictureExportTest : public QObject, private WindowFixture {
 
  private slots:
   void initTestCase() { platform::SetDecimalSeparator(','); }
-  void init() {
-    dialogs_ = ScriptedDialogs();
-    QVERIFY(OpenWindow());
-  }
+  void init() { QVERIFY(OpenNewWindow()); }
   void cleanup() { frm_.reset(); }
 
   void SvgHoldsTheRecordedOperations_data() {

@@ -11,7 +11,6 @@
 #include "window_fixture.h"
 
 using fieldlab::testing::DialogCall;
-using fieldlab::testing::ScriptedDialogs;
 using fieldlab::testing::WindowFixture;
 namespace field = fieldlab::field;
 namespace platform = fieldlab::platform;
@@ -30,8 +29,7 @@ class ReadoutLineTest : public QObject, private WindowFixture {
  private slots:
   void initTestCase() { platform::SetDecimalSeparator(','); }
   void init() {
-    dialogs_ = ScriptedDialogs();
-    QVERIFY(OpenWindow());
+    QVERIFY(OpenNewWindow());
     // Whole on the screen at scale 2 too, where the mouse cannot go past the screen's edge.
     frm_->move(0, 0);
     // A free spot of the window: the mouse moves from there in every test.

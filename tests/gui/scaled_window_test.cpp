@@ -34,10 +34,7 @@ class ScaledWindowTest : public QObject, private WindowFixture {
     platform::SetDecimalSeparator(',');
     QCOMPARE(QGuiApplication::primaryScreen()->size() * Ratio(), QSize(1280, 1024));
   }
-  void init() {
-    dialogs_ = fieldlab::testing::ScriptedDialogs();
-    QVERIFY(OpenWindow());
-  }
+  void init() { QVERIFY(OpenNewWindow()); }
   void cleanup() { frm_.reset(); }
 
   void TheSurfaceHasTheScreensDensity() {

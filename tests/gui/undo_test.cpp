@@ -11,24 +11,19 @@
 #include <random>
 
 #include "layout/layout.h"
+#include "layout_window_fixture.h"
 #include "platform/numbers.h"
-#include "scripted_layout_dialogs.h"
-#include "window_fixture.h"
 
 using fieldlab::testing::DialogCall;
-using fieldlab::testing::ScriptedDialogs;
-using fieldlab::testing::ScriptedLayoutDialogs;
-using fieldlab::testing::WindowFixture;
+using fieldlab::testing::LayoutWindowFixture;
 namespace field = fieldlab::field;
 namespace layout = fieldlab::layout;
 namespace platform = fieldlab::platform;
 
-class UndoTest : public QObject, private WindowFixture {
+class UndoTest : public QObject, private LayoutWindowFixture {
   Q_OBJECT
 
  private:
-  ScriptedLayoutDialogs files_;
-
   const field::Grid& Grid() const { return frm_->State().FixedPotential; }
   QString Fa1() const { return Control<QLineEdit>("fa1")->text(); }
   QLineEdit* Edit(const char* name) const { return Control<QLineEdit>(name); }
@@ -45,12 +40,7 @@ class UndoTest : public QObject, private WindowFixture {
  private slots:
   void initTestCase() { platform::SetDecimalSeparator(','); }
 
-  void init() {
-    dialogs_ = ScriptedDialogs();
-    files_ = ScriptedLayoutDialogs();
-    QVERIFY(OpenWindow());
-    frm_->SetLayoutDialogs(&files_);
-  }
+  void init() { QVERIFY(OpenWindowWithFiles()); }
   void cleanup() { frm_.reset(); }
 
   void EveryKindOfEditIsUndoneAndRedoneInTurn() {

@@ -13,14 +13,11 @@
 #include <memory>
 
 #include "app/author_window.h"
+#include "layout_window_fixture.h"
 #include "platform/numbers.h"
-#include "scripted_layout_dialogs.h"
-#include "window_fixture.h"
 
 using fieldlab::testing::FindControl;
-using fieldlab::testing::ScriptedDialogs;
-using fieldlab::testing::ScriptedLayoutDialogs;
-using fieldlab::testing::WindowFixture;
+using fieldlab::testing::LayoutWindowFixture;
 namespace platform = fieldlab::platform;
 
 namespace {
@@ -30,12 +27,10 @@ const char* const kCommands[] = {"OpenLayout", "SaveLayout",    "SaveLayoutAs", 
 
 }  // namespace
 
-class WindowCommandsTest : public QObject, private WindowFixture {
+class WindowCommandsTest : public QObject, private LayoutWindowFixture {
   Q_OBJECT
 
  private:
-  ScriptedLayoutDialogs files_;
-
   QAction* Action(const QString& command) const {
     auto* action = frm_->findChild<QAction*>(command + "Action");
     if (!action) qFatal("no action %s", qPrintable(command));
@@ -45,12 +40,7 @@ class WindowCommandsTest : public QObject, private WindowFixture {
  private slots:
   void initTestCase() { platform::SetDecimalSeparator(','); }
 
-  void init() {
-    dialogs_ = ScriptedDialogs();
-    files_ = ScriptedLayoutDialogs();
-    QVERIFY(OpenWindow());
-    frm_->SetLayoutDialogs(&files_);
-  }
+  void init() { QVERIFY(OpenWindowWithFiles()); }
   void cleanup() { frm_.reset(); }
 
   void TheButtonsSitRightOfTheUpperArmAndCoverNothing_data() {

@@ -30,6 +30,11 @@ class WindowFixture {
     QCoreApplication::processEvents();
     return true;
   }
+  // The same on dialogs with nothing scripted.
+  bool OpenNewWindow() {
+    dialogs_ = ScriptedDialogs();
+    return OpenWindow();
+  }
 
   template <typename T = QWidget>
   T* Control(const char* name) const {
