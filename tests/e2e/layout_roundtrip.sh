@@ -11,8 +11,8 @@ BUILD=$(realpath "$2")
 CLOSE_WINDOW="$BUILD/tests/close_window"
 source "$(dirname "$(realpath "$0")")/lib.sh"
 need_tools Xvfb xdotool
-[[ -x "$FIELDLAB" ]] || fail "no program at $FIELDLAB"
-[[ -x "$CLOSE_WINDOW" ]] || fail "no close tool at $CLOSE_WINDOW"
+need_executable "$FIELDLAB" program
+need_executable "$CLOSE_WINDOW" "close tool"
 
 begin_work
 start_xvfb

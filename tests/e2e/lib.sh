@@ -10,6 +10,11 @@ fail() {
   exit 1
 }
 
+# Fails unless the file is there and may be run; NAME says what it is.
+need_executable() {  # need_executable PATH NAME
+  [[ -x "$1" ]] || fail "no $2 at $1"
+}
+
 # Fails unless every named command is installed.
 need_tools() {
   local tool
@@ -58,13 +63,20 @@ start_xvfb() {
   export QT_QPA_PLATFORM=xcb
 }
 
+# Waits for a visible window that xdotool finds with the given terms and prints its id; the
+# failure says "no window WHAT".
+find_window() {  # find_window WHAT SEARCH_TERMS...
+  local what=$1 id
+  shift
+  id=$(timeout "$WAIT" xdotool search --sync --onlyvisible "$@" 2>/dev/null | head -n 1) ||
+    fail "no window $what"
+  [[ -n "$id" ]] || fail "no window $what"
+  echo "$id"
+}
+
 # Waits for a visible window whose title matches the pattern and prints its id.
 wait_window() {
-  local id
-  id=$(timeout "$WAIT" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1) ||
-    fail "no window '$1'"
-  [[ -n "$id" ]] || fail "no window '$1'"
-  echo "$id"
+  find_window "'$1'" --name "$1"
 }
 
 # Waits until no visible window matches the pattern.

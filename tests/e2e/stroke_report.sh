@@ -9,8 +9,8 @@ BUILD=$(realpath "$2")
 REPORT_FOR="$BUILD/tests/report_for"
 source "$(dirname "$(realpath "$0")")/lib.sh"
 need_tools Xvfb xdotool
-[[ -x "$FIELDLAB" ]] || fail "no program at $FIELDLAB"
-[[ -x "$REPORT_FOR" ]] || fail "no report tool at $REPORT_FOR"
+need_executable "$FIELDLAB" program
+need_executable "$REPORT_FOR" "report tool"
 
 begin_work
 start_xvfb

@@ -17,11 +17,7 @@ cd "$WORK"
 start() {
   "$FIELDLAB" "$@" >"$WORK/app.log" 2>&1 &
   APP_PID=$!
-  local id
-  id=$(timeout "$WAIT" xdotool search --sync --onlyvisible --pid "$APP_PID" 2>/dev/null | head -n 1) ||
-    fail "no window of the program"
-  [[ -n "$id" ]] || fail "no window of the program"
-  echo "$id"
+  find_window "of the program" --pid "$APP_PID"
 }
 
 # The window's picture once it has settled (two in a row alike); the caret of the focused edit
