@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -270,18 +271,7 @@ void Tfrm::CreateControls() {
   find(Label3, "Label3");
   find(Button4, "Button4");
 
-  const field::Controls defaults = field::DefaultControls();
-  fa1->setText(QString::fromStdString(defaults.fa1));
-  e1->setText(QString::fromStdString(defaults.e1));
-  ed->setText(QString::fromStdString(defaults.ed));
-  cc->setChecked(defaults.cc);
-  cc1->setChecked(defaults.cc1);
-  ccm->setChecked(defaults.ccm);
-  cct->setChecked(defaults.cct);
-  ccs->setChecked(defaults.ccs);
-  ccn->setChecked(defaults.ccn);
-  rb1->setChecked(defaults.rb1);
-  rb2->setChecked(!defaults.rb1);
+  ShowControls(field::DefaultControls());
   // The first edit box holds the focus at start-up, its text selected: what is typed replaces it.
   fa1->setFocus();
   fa1->selectAll();
@@ -345,6 +335,24 @@ field::Controls Tfrm::GatherControls() const {
   controls.cc = cc->isChecked();
   controls.rb1 = rb1->isChecked();
   return controls;
+}
+
+void Tfrm::ShowControls(const field::Controls& controls) {
+  fa1->setText(QString::fromStdString(controls.fa1));
+  e1->setText(QString::fromStdString(controls.e1));
+  ed->setText(QString::fromStdString(controls.ed));
+  // Only clicks redraw, so setting the check boxes does not.
+  cct->setChecked(controls.cct);
+  cc1->setChecked(controls.cc1);
+  ccn->setChecked(controls.ccn);
+  ccs->setChecked(controls.ccs);
+  ccm->setChecked(controls.ccm);
+  cc->setChecked(controls.cc);
+  // A radio button that becomes the chosen one redraws; the caller redraws once.
+  const QSignalBlocker block1(rb1);
+  const QSignalBlocker block2(rb2);
+  rb1->setChecked(controls.rb1);
+  rb2->setChecked(!controls.rb1);
 }
 
 void Tfrm::Guard(const std::function<void()>& body) {

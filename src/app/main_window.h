@@ -110,6 +110,8 @@ class Tfrm : public QWidget {
  private:
   void CreateControls();
   void ConnectHandlers();
+  // Puts the texts and switches into the controls, without a redraw.
+  void ShowControls(const field::Controls& controls);
   // Runs a handler; an error that leaves it ends it and is shown in the error box.
   void Guard(const std::function<void()>& body);
   // A redraw started by a control: drawn into the surface and shown at once.

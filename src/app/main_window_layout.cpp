@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSaveFile>
-#include <QSignalBlocker>
 #include <QToolButton>
 #include <QUndoStack>
 #include <exception>
@@ -99,24 +98,7 @@ layout::Layout Tfrm::CurrentLayout() const {
 
 void Tfrm::PutLayout(const layout::Layout& layout) {
   history_->Quietly([&] {
-    const field::Controls& controls = layout.controls;
-    fa1->setText(QString::fromStdString(controls.fa1));
-    e1->setText(QString::fromStdString(controls.e1));
-    ed->setText(QString::fromStdString(controls.ed));
-    // Only clicks redraw, so setting the check boxes does not.
-    cct->setChecked(controls.cct);
-    cc1->setChecked(controls.cc1);
-    ccn->setChecked(controls.ccn);
-    ccs->setChecked(controls.ccs);
-    ccm->setChecked(controls.ccm);
-    cc->setChecked(controls.cc);
-    {
-      // A radio button that becomes the chosen one redraws; the caller redraws once.
-      const QSignalBlocker block1(rb1);
-      const QSignalBlocker block2(rb2);
-      rb1->setChecked(controls.rb1);
-      rb2->setChecked(!controls.rb1);
-    }
+    ShowControls(layout.controls);
     colours_ = layout.colours;
     state_.FixedPotential = layout.fixed;
   });
