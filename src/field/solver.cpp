@@ -95,7 +95,7 @@ int SolveField(State& s, const Controls& controls) {
     bool converged = true;
     for (int k = 0; k < count && converged; ++k) {
       const auto [r, c] = free_nodes[k];
-      const double change = static_cast<double>(std::fabs(Extended(p[r][c]) - before[k]));
+      const double change = static_cast<double>(platform::Abs(Extended(p[r][c]) - before[k]));
       converged = !(change > accuracy);
     }
     if (converged) break;
