@@ -29,13 +29,13 @@ void EnsureApplication() {
   (void)app;
 }
 
-void RedrawWith(benchmark::State& bench, const field::Controls& controls) {
+void RedrawWith(benchmark::State& bench, const field::Controls& controls, qreal ratio = 1) {
   EnsureApplication();
   field::State state;
   picture::Colours colours;
   field::ResetFixedNodes(state, controls.fa1);
   picture::SetStartColors(colours);
-  app::QtCanvas canvas(QSize(643, 439));
+  app::QtCanvas canvas(QSize(643, 439), ratio);
   for (auto _ : bench) {
     picture::Redraw(state, colours, controls, canvas);
     canvas.Flush();
@@ -50,12 +50,21 @@ void BM_RedrawDefaults(benchmark::State& bench) {
   RedrawWith(bench, controls);
 }
 
-void BM_RedrawEveryOverlay(benchmark::State& bench) {
+field::Controls EveryOverlay() {
   platform::SetDecimalSeparator(',');
   field::Controls controls = field::DefaultControls();
   controls.cct = controls.cc1 = controls.ccn = controls.ccs = controls.ccm = controls.cc = true;
   controls.rb1 = false;  // smoothed equipotentials
-  RedrawWith(bench, controls);
+  return controls;
+}
+
+void BM_RedrawEveryOverlay(benchmark::State& bench) {
+  RedrawWith(bench, EveryOverlay());
+}
+
+// The same on a screen of twice the density: four device pixels for each pixel of the picture.
+void BM_RedrawEveryOverlayAtScale2(benchmark::State& bench) {
+  RedrawWith(bench, EveryOverlay(), 2);
 }
 
 // Five smoothed equipotential lines over the graph-paper offsets, on the default board.
@@ -85,6 +94,7 @@ void BM_StartupToFirstPaint(benchmark::State& bench) {
 BENCHMARK(BM_RedrawDefaults)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_RedrawLevels)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_RedrawEveryOverlay)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_RedrawEveryOverlayAtScale2)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_StartupToFirstPaint)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 }  // namespace

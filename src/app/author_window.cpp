@@ -81,6 +81,17 @@ QString HelpText() {
   return text;
 }
 
+// The commands of the buttons right of the cross's upper arm, below the help.
+QString CommandsText() {
+  return QStringLiteral(
+      "Кнопки справа от верхней части креста и клавиши: Ctrl+O открыть схему, Ctrl+S "
+      "сохранить схему, Ctrl+Shift+S сохранить схему в другой файл; Ctrl+Z отменить, "
+      "Ctrl+Shift+Z или Ctrl+Y вернуть отменённое; Ctrl+E сохранить картинку в файл PNG или SVG, "
+      "Ctrl+C копировать картинку, Ctrl+P печатать картинку. Клавиши действуют и в полях ввода; "
+      "там Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y и Ctrl+C сперва относятся к тексту самого поля. Схема "
+      "(поля, переключатели, цвета и закреплённые узлы) хранится в файле *.fieldlab.");
+}
+
 }  // namespace
 
 Tfrm2::Tfrm2(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -125,6 +136,11 @@ Tfrm2::Tfrm2(QWidget* parent) : QWidget(parent, Qt::Window) {
   label4->setFont(MakeFont(platform::kWindowFontName, 12));
   label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label4->setWordWrap(true);
+
+  QLabel* label5 = MakeLabel(this, "Label5", CommandsText(), QRect(24, 372, 721, 120));
+  label5->setFont(MakeFont(platform::kWindowFontName, 12));
+  label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label5->setWordWrap(true);
 
   resize(790, 116);
   move(2, 90);

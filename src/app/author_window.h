@@ -8,7 +8,7 @@ class QLabel;
 namespace fieldlab::app {
 
 // The author and help window: a passive top-level window, created hidden. Its controls carry
-// the object names Label1..Label4, Bevel1, Bevel2. Closing it only hides it.
+// the object names Label1..Label5, Bevel1, Bevel2. Closing it only hides it.
 class Tfrm2 : public QWidget {
   Q_OBJECT
 

@@ -2,10 +2,11 @@
 #include <QLocale>
 #include <csignal>
 
+#include "app/application_setup.h"
 #include "app/author_window.h"
 #include "app/fonts.h"
 #include "app/main_window.h"
-#include "platform/dialogs.h"
+#include "app/window_placement.h"
 #include "platform/numbers.h"
 
 int main(int argc, char** argv) {
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QString::fromUtf8(fieldlab::platform::kApplicationTitle));
+  fieldlab::app::SetUpApplication();
 
   // Numbers are typed and shown with the user's decimal separator; the default texts of the
   // edit boxes are written with it, so they parse under any locale.
@@ -27,6 +28,6 @@ int main(int argc, char** argv) {
   // Closing the main window ends the program even while the author window is open.
   frm2.setAttribute(Qt::WA_QuitOnClose, false);
   frm.SetAuthorWindow(&frm2);
-  frm.show();
+  const auto frame = fieldlab::app::ShowMainWindow(frm);
   return app.exec();
 }

@@ -26,8 +26,15 @@
 #include <vector>
 
 #include "app/author_window.h"
+#include "app/button_pictures.h"
+#include "app/control_input.h"
+#include "app/control_look.h"
+#include "app/expose_watch.h"
 #include "app/fonts.h"
+#include "app/grid_history.h"
+#include "app/layout_dialogs.h"
 #include "app/qt_dialogs.h"
+#include "app/window_commands.h"
 #include "app/window_controls.h"
 #include "edit/mouse.h"
 #include "field/domain.h"
@@ -68,9 +75,16 @@ class WrappingButton : public QPushButton {
   }
 };
 
+// A picture of this size drawn at the screen's density, so that it stays sharp there.
+QPixmap DensePixmap(int width, int height, qreal ratio) {
+  QPixmap pixmap(QSize(width, height) * ratio);
+  pixmap.setDevicePixelRatio(ratio);
+  return pixmap;
+}
+
 // The picture of the START button: a field line between two plates, with an arrow onwards.
-QPixmap StartPicture() {
-  QPixmap pixmap(34, 26);
+QPixmap StartPicture(qreal ratio) {
+  QPixmap pixmap = DensePixmap(34, 26, ratio);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
   p.setPen(QPen(QColor(0, 0, 255), 2));
@@ -87,8 +101,8 @@ QPixmap StartPicture() {
 }
 
 // The picture of the colour button: three stripes of colour in a black frame.
-QPixmap ColoursPicture() {
-  QPixmap pixmap(13, 15);
+QPixmap ColoursPicture(qreal ratio) {
+  QPixmap pixmap = DensePixmap(13, 15, ratio);
   pixmap.fill(Qt::black);
   QPainter p(&pixmap);
   p.fillRect(1, 1, 11, 4, QColor(255, 0, 0));
@@ -148,7 +162,15 @@ Tfrm::Tfrm(platform::Dialogs* dialogs, QWidget* parent)
 
   CreateControls();
   ConnectHandlers();
+  SetUpLayoutCommands();
   FormCreate();
+  // Every expose redraws the whole window once, as a paint from the system does.
+  new ExposeWatch(this, [this] {
+    if (!paint_.Exposed()) return;
+    update();
+    QMetaObject::invokeMethod(
+        this, [this] { paint_.ExposesHandled(); }, Qt::QueuedConnection);
+  });
 }
 
 Tfrm::~Tfrm() = default;
@@ -176,7 +198,7 @@ QWidget* MakeControl(const ControlSpec& spec, QWidget* parent) {
     case ControlKind::WrappingButton:
       return new WrappingButton(caption, parent);
     case ControlKind::GroupBox:
-      return new QGroupBox(caption, parent);
+      return new CaptionOnFrameGroupBox(caption, parent);
     case ControlKind::RadioButton:
       return new QRadioButton(caption, parent);
     case ControlKind::ToolButton: {
@@ -206,6 +228,9 @@ void Tfrm::CreateControls() {
     widget->setGeometry(spec.left, spec.top, spec.width, spec.height);
     // Opaque controls spare the window a repaint (and a redraw) under them.
     widget->setAutoFillBackground(true);
+    KeepMouseOnControl(widget);
+    ClickOnEnter(widget);
+    if (spec.kind == ControlKind::CheckBox) SeeThroughToControlsBelow(widget);
     const ControlFont& f = spec.font;
     if (f.points != window_font.points || f.bold || f.italic) {
       widget->setFont(MakeFont(platform::kWindowFontName, f.points, f.bold, f.italic));
@@ -255,6 +280,9 @@ void Tfrm::CreateControls() {
   ccn->setChecked(defaults.ccn);
   rb1->setChecked(defaults.rb1);
   rb2->setChecked(!defaults.rb1);
+  // The first edit box holds the focus at start-up, its text selected: what is typed replaces it.
+  fa1->setFocus();
+  fa1->selectAll();
 
   RadioGroup1->setFocusPolicy(Qt::NoFocus);
   // The two buttons lie on the window over the frame, so they exclude each other as siblings;
@@ -262,16 +290,16 @@ void Tfrm::CreateControls() {
   rb1->setAutoFillBackground(false);
   rb2->setAutoFillBackground(false);
 
-  Button2->setIcon(style()->standardIcon(QStyle::SP_DialogNoButton));
-  Button1->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+  Button2->setIcon(ClearPicture());
+  Button1->setIcon(HelpPicture());
   Button1->setCursor(Qt::WhatsThisCursor);
 
-  q1->setIcon(StartPicture());
+  q1->setIcon(StartPicture(devicePixelRatio()));
   q1->setIconSize(QSize(34, 26));
   q1->setFocusPolicy(Qt::NoFocus);
   SetButtonTextColour(q1, platform::clAqua);
 
-  Button4->setIcon(ColoursPicture());
+  Button4->setIcon(ColoursPicture(devicePixelRatio()));
   Button4->setIconSize(QSize(13, 15));
   Button4->setFocusPolicy(Qt::NoFocus);
   Button4->setCursor(Qt::BusyCursor);
@@ -321,12 +349,13 @@ void Tfrm::Guard(const std::function<void()>& body) {
   try {
     body();
   } catch (const std::exception& error) {
-    dialogs_->ShowError(error.what());
+    dialogs_->ShowError(platform::MessageOf(error));
   }
 }
 
 void Tfrm::Redraw() {
   ++redraw_count_;
+  canvas_.SetDevicePixelRatio(devicePixelRatio());
   try {
     picture::Redraw(state_, colours_, GatherControls(), canvas_);
   } catch (...) {
@@ -364,7 +393,7 @@ void Tfrm::FormPaint(const QRegion& region) {
     // Never reported from inside the paint: the box could cover the board and so ask for the
     // next failing paint.
     if (paint_.PaintRedrawFailed()) {
-      const std::string message = error.what();
+      const std::string message = platform::MessageOf(error);
       QMetaObject::invokeMethod(
           this, [this, message] { dialogs_->ShowError(message); }, Qt::QueuedConnection);
     }
@@ -374,10 +403,14 @@ void Tfrm::FormPaint(const QRegion& region) {
 }
 
 void Tfrm::paintEvent(QPaintEvent* event) {
-  if (paint_.PaintRunsRedraw()) FormPaint(event->region());
+  // The board is drawn at the density of the screen the window is on now.
+  canvas_.SetDevicePixelRatio(devicePixelRatio());
+  if (paint_.PaintRunsRedraw()) FormPaint(paint_.TakeExposed() ? QRegion(rect()) : event->region());
   QPainter painter(this);
-  // The picture is drawn at 96 dpi; on a denser screen each of its pixels becomes a crisp block.
-  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  // At a whole ratio the surface is the screen's pixels one for one; only a fractional density
+  // scales it, and then smoothly.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                        canvas_.DevicePixelRatio() != devicePixelRatio());
   painter.drawImage(QRect(QPoint(0, 0), canvas_.Size()), canvas_.Image());
 }
 
@@ -403,7 +436,8 @@ void Tfrm::Button1Click() {
 void Tfrm::Button2Click() {
   InputChanged();
   Guard([this] {
-    field::ResetFixedNodes(state_, fa1->text().toStdString());
+    history_->Record(GridEdit::New,
+                     [&] { field::ResetFixedNodes(state_, fa1->text().toStdString()); });
     Redraw();
   });
 }
@@ -419,10 +453,12 @@ void Tfrm::Button4Click() {
 
 void Tfrm::fa1Change() {
   InputChanged();
+  // An undo, a redo or an opened file puts the text back together with its own grid.
+  if (history_->Restoring()) return;
   try {
     const std::string text = fa1->text().toStdString();
     platform::StrToFloat(text);
-    field::ResetFixedNodes(state_, text);
+    history_->Record(GridEdit::Fa1Reset, [&] { field::ResetFixedNodes(state_, text); });
   } catch (const platform::ConvertError&) {
     // Not a number (yet): the user is still typing; the grid stays as it was.
   } catch (const std::exception&) {
@@ -452,8 +488,10 @@ void Tfrm::FormMouseUp(QMouseEvent* event) {
   const edit::MouseButton button = ToMouseButton(event->button());
   const edit::ShiftState shift = ToShiftState(event->modifiers(), event->buttons());
   Guard([&] {
-    const edit::EditResult result = edit::MouseRelease(state_, stroke_, GatherControls(), *dialogs_,
-                                                       button, shift, at.x(), at.y());
+    const edit::EditResult result = history_->Record(GridEdit::Mouse, [&] {
+      return edit::MouseRelease(state_, stroke_, GatherControls(), *dialogs_, button, shift, at.x(),
+                                at.y());
+    });
     if (result != edit::EditResult::Redraw) return;
     InputChanged();
     // The changed electrodes show while the field is solved again.

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/paint_protocol.h"
@@ -14,6 +15,7 @@
 #include "edit/mouse.h"
 #include "field/controls.h"
 #include "field/state.h"
+#include "layout/layout.h"
 #include "picture/colours.h"
 #include "platform/dialogs.h"
 
@@ -24,10 +26,15 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
+class QUndoStack;
 
 namespace fieldlab::app {
 
 class Tfrm2;
+class GridHistory;
+class LayoutDialogs;
+class WindowCommands;
+struct GridSide;
 
 class Tfrm : public QWidget {
   Q_OBJECT
@@ -69,6 +76,14 @@ class Tfrm : public QWidget {
   bool OpenLayout();
   bool SaveLayout();
   bool SaveLayoutAs();
+  // Where those commands ask for file names; the Qt dialogs until set.
+  void SetLayoutDialogs(LayoutDialogs* dialogs) { layout_dialogs_ = dialogs; }
+  // The steps of undo and redo.
+  QUndoStack& History();
+  // The layout file opened or saved last; empty before the first.
+  const QString& LayoutFile() const { return layout_file_; }
+  // What a layout file of the window holds now.
+  layout::Layout CurrentLayout() const;
 
   // The picture (main_window_picture.cpp): export to PNG or SVG, clipboard, printing.
   void ExportPicture();
@@ -103,6 +118,26 @@ class Tfrm : public QWidget {
   int redraw_count_ = 0;
 
   // Layout files and undo.
+  void closeEvent(QCloseEvent* event) override;
+  void SetUpLayoutCommands();
+  LayoutDialogs& FileQuestions();
+  // Puts a whole layout into the controls, the colours and the grid, without resets by fa1.
+  void PutLayout(const layout::Layout& layout);
+  void RestoreFromHistory(const GridSide& side);
+  std::optional<layout::Layout> ReadLayoutFile(const QString& path);
+  bool WriteLayoutFile(const QString& path);
+  // Before the layout of a file is left (closing, opening another): false to stay.
+  bool KeepChangesBeforeLeaving();
+  bool LayoutModified() const;
+  void UpdateTitle();
+
+  std::unique_ptr<LayoutDialogs> own_layout_dialogs_;
+  LayoutDialogs* layout_dialogs_ = nullptr;
+  std::unique_ptr<GridHistory> history_;
+  std::unique_ptr<WindowCommands> commands_;  // after history_, whose stack it watches
+  QString layout_file_;
+  std::optional<layout::Layout> saved_layout_;  // as the file holds it
+  QString plain_title_;
 
   // The picture and the readout.
 

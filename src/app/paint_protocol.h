@@ -1,6 +1,6 @@
 #pragma once
-// When the main window's paint runs the full redraw and when it only shows the surface, and when
-// a failing redraw is worth an error box.
+// When the main window's paint runs the full redraw and when it only shows the surface, when it
+// redraws the whole window, and when a failing redraw is worth an error box.
 
 namespace fieldlab::app {
 
@@ -23,6 +23,26 @@ class PaintProtocol {
   // A paint from the system runs the full redraw.
   bool PaintRunsRedraw() const { return !show_only_; }
 
+  // The system showed the window afresh (mapped, uncovered, restored): true when the window is
+  // to ask for a repaint, which redraws the whole window, whatever part of it the system named.
+  // The toolkit may report one showing as several exposes in a row; those after the first ask
+  // for nothing until ExposesHandled.
+  bool Exposed() {
+    if (expose_seen_) return false;
+    expose_seen_ = true;
+    exposed_ = true;
+    return true;
+  }
+  // The events of the moment are handled: a later expose is a new showing.
+  void ExposesHandled() { expose_seen_ = false; }
+  // For a paint that runs the redraw: whether it is to cover the whole window. True once per
+  // showing, however many paints follow it.
+  bool TakeExposed() {
+    const bool exposed = exposed_;
+    exposed_ = false;
+    return exposed;
+  }
+
   // A redraw started by a control failed; its handler reports it.
   void ControlRedrawFailed() { failure_reported_ = true; }
   // A redraw from a paint failed: true when this failure is to be reported. One report until an
@@ -36,6 +56,8 @@ class PaintProtocol {
 
  private:
   bool show_only_ = false;
+  bool exposed_ = false;
+  bool expose_seen_ = false;
   bool failure_reported_ = false;
 };
 

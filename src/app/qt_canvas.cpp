@@ -6,8 +6,10 @@
 #include <QPoint>
 #include <QTextLayout>
 #include <QTextLine>
+#include <QTransform>
 #include <QVector>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
@@ -78,27 +80,56 @@ std::optional<QColor> SystemColorFromPalette(unsigned index, const QPalette& pal
   }
 }
 
-// Visits the pixels of a one-pixel line from `from` towards `to` that lie in `box`, the end pixel
-// left out (Bresenham). The stretches outside the box are skipped by arithmetic, so a line of
-// any length (a force line of an absurd bus potential runs for millions of pixels) costs only
-// what it shows.
+// The biggest density drawn as such; a denser screen scales the picture up.
+constexpr int kMaxRatio = 4;
+
+int WholeRatio(qreal ratio) {
+  // A ratio a hair above a whole one is that one, not the next.
+  if (!(ratio > 1.01)) return 1;
+  if (ratio >= kMaxRatio) return kMaxRatio;
+  return static_cast<int>(std::ceil(ratio - 0.01));
+}
+
+// A point in device pixels: a picture coordinate times the ratio may leave the range of int.
+struct DevicePoint {
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+};
+
+DevicePoint ToDevicePoint(platform::Point point, int ratio) {
+  return {std::int64_t{point.x} * ratio, std::int64_t{point.y} * ratio};
+}
+
+// Visits the pixels of a thin line from `from` towards `to` that lie in `box`, the end pixel left
+// out (Bresenham). At a higher density `thickness` is the ratio, from and to are the top-left
+// device pixels of their blocks, and each step of the walk is that many pixels across the major
+// axis, right of or below the walked pixel: a straight line covers exactly the blocks of its
+// picture pixels, a slanted one is as thick as the ratio and smooth. The stretches outside the box
+// are skipped by arithmetic, so a line of any length (a force line of an absurd bus potential runs
+// for millions of pixels) costs only what it shows.
 template <typename Plot>
-void ForThinLinePixels(platform::Point from, platform::Point to, const QRect& box, Plot plot) {
-  __extension__ using Wide = __int128;  // products of two 32-bit spans and a factor
-  const std::int64_t dx = std::abs(std::int64_t{to.x} - from.x);
-  const std::int64_t dy = std::abs(std::int64_t{to.y} - from.y);
+void ForThinLinePixels(DevicePoint from, DevicePoint to, const QRect& box, int thickness,
+                       Plot plot) {
+  __extension__ using Wide = __int128;  // products of two spans of 35 bits and a factor
+  const std::int64_t dx = std::abs(to.x - from.x);
+  const std::int64_t dy = std::abs(to.y - from.y);
   const bool x_major = dx >= dy;
   const std::int64_t major = x_major ? dx : dy;
   const std::int64_t minor = x_major ? dy : dx;
   if (major == 0 || box.isEmpty()) return;
   const int major_step = (x_major ? from.x < to.x : from.y < to.y) ? 1 : -1;
   const int minor_step = (x_major ? from.y < to.y : from.x < to.x) ? 1 : -1;
-  const std::int64_t major_start = x_major ? from.x : from.y;
+  // Walking back, the first pixel is the far one of the start's block, so that the line covers
+  // the blocks of its picture pixels however it runs.
+  const std::int64_t major_start =
+      (x_major ? from.x : from.y) + (major_step < 0 ? thickness - 1 : 0);
   const std::int64_t minor_start = x_major ? from.y : from.x;
   const std::int64_t major_low = x_major ? box.left() : box.top();
   const std::int64_t major_high = x_major ? box.right() : box.bottom();
   const std::int64_t minor_low = x_major ? box.top() : box.left();
   const std::int64_t minor_high = x_major ? box.bottom() : box.right();
+  // The walked pixel may lie above or left of the box while its run reaches into it.
+  const std::int64_t walk_low = minor_low - (thickness - 1);
 
   // Step j plots the major coordinate start + j * step and the minor one start + k(j) * step,
   // where k(j) = floor((2 * minor * j + major - 1) / (2 * major)) is the number of minor moves
@@ -123,8 +154,8 @@ void ForThinLinePixels(platform::Point from, platform::Point to, const QRect& bo
     first = std::max(first, major_start - major_high);
     last = std::min(last, major_start - major_low);
   }
-  const std::int64_t fewest = minor_step > 0 ? minor_low - minor_start : minor_start - minor_high;
-  const std::int64_t most = minor_step > 0 ? minor_high - minor_start : minor_start - minor_low;
+  const std::int64_t fewest = minor_step > 0 ? walk_low - minor_start : minor_start - minor_high;
+  const std::int64_t most = minor_step > 0 ? minor_high - minor_start : minor_start - walk_low;
   if (most < 0) return;
   first = std::max(first, first_step_with(fewest));
   last = std::min(last, first_step_with(most + 1) - 1);
@@ -134,11 +165,15 @@ void ForThinLinePixels(platform::Point from, platform::Point to, const QRect& bo
   Wide err = Wide{2} * minor * (first + 1) - major - Wide{2} * major * moves;
   for (std::int64_t j = first; j <= last; ++j) {
     const auto m = static_cast<int>(major_start + j * major_step);
-    const auto n = static_cast<int>(minor_start + moves * minor_step);
-    if (x_major) {
-      plot(m, n);
-    } else {
-      plot(n, m);
+    const std::int64_t walked = minor_start + moves * minor_step;
+    for (int k = 0; k < thickness; ++k) {
+      const std::int64_t n = walked + k;
+      if (n < minor_low || n > minor_high) continue;
+      if (x_major) {
+        plot(m, static_cast<int>(n));
+      } else {
+        plot(static_cast<int>(n), m);
+      }
     }
     if (err > 0) {
       ++moves;
@@ -158,6 +193,27 @@ QRect ShapeBox(int x1, int y1, int x2, int y2) {
   return QRect(left, top, right - left - 1, bottom - top - 1);
 }
 
+// From picture to device pixels for a shape drawn with a pen of this width. At 1:1 Qt draws a pen
+// of odd width with its spare pixel right of and below the line; scaled up, the line has to lie
+// that half pixel over for the pen to cover the same blocks.
+QTransform ShapeToDevice(int ratio, int pen_width) {
+  if (ratio == 1) return {};
+  const qreal offset = pen_width % 2 ? 0.5 * ratio : 0.0;
+  return QTransform(ratio, 0, 0, ratio, offset, offset);
+}
+
+QColor RgbColor(TColor color) {
+  return QColor(static_cast<int>(platform::RedOf(color)),
+                static_cast<int>(platform::GreenOf(color)),
+                static_cast<int>(platform::BlueOf(color)));
+}
+
+QImage BlankImage(QSize size, int ratio) {
+  QImage image(size * ratio, QImage::Format_RGB32);
+  image.fill(ResolveColor(platform::clBtnFace));
+  return image;
+}
+
 }  // namespace
 
 QColor ResolveColor(TColor color) {
@@ -169,13 +225,12 @@ QColor ResolveColor(TColor color, const QPalette& palette) {
     return SystemColorFromPalette(platform::SystemColorIndex(color), palette)
         .value_or(QColor(Qt::black));
   }
-  return QColor(static_cast<int>(platform::RedOf(color)),
-                static_cast<int>(platform::GreenOf(color)),
-                static_cast<int>(platform::BlueOf(color)));
+  return RgbColor(color);
 }
 
-QtCanvas::QtCanvas(QSize size) : image_(size, QImage::Format_RGB32) {
-  image_.fill(ResolveColor(platform::clBtnFace));
+QtCanvas::QtCanvas(QSize size, qreal device_pixel_ratio)
+    : size_(size), ratio_(WholeRatio(device_pixel_ratio)), image_(BlankImage(size, ratio_)) {
+  image_.setDevicePixelRatio(ratio_);
 }
 
 QtCanvas::~QtCanvas() {
@@ -188,22 +243,49 @@ const QImage& QtCanvas::Image() {
 }
 
 void QtCanvas::Resize(QSize size) {
-  if (size == image_.size()) return;
+  if (size == size_) return;
   Flush();
-  QImage grown(size, QImage::Format_RGB32);
-  grown.fill(ResolveColor(platform::clBtnFace));
+  QImage grown = BlankImage(size, ratio_);
   {
     QPainter copy(&grown);
-    copy.drawImage(0, 0, image_);
+    copy.drawImage(QRect(QPoint(0, 0), image_.size()), image_, image_.rect());
   }
+  grown.setDevicePixelRatio(ratio_);
+  size_ = size;
   image_ = std::move(grown);
+}
+
+void QtCanvas::SetDevicePixelRatio(qreal ratio) {
+  const int whole = WholeRatio(ratio);
+  if (whole == ratio_) return;
+  Flush();
+  QImage scaled = BlankImage(size_, whole);
+  {
+    QPainter copy(&scaled);
+    copy.drawImage(scaled.rect(), image_, image_.rect());
+  }
+  scaled.setDevicePixelRatio(whole);
+  ratio_ = whole;
+  image_ = std::move(scaled);
+  // The glyphs and marks were rendered for the old density.
+  fonts_.clear();
+  stamps_.clear();
+}
+
+QRegion QtCanvas::ToDevice(const QRegion& region) const {
+  if (ratio_ == 1) return region;
+  QRegion device;
+  for (const QRect& rect : region) {
+    device += QRect(rect.topLeft() * ratio_, rect.size() * ratio_);
+  }
+  return device;
 }
 
 void QtCanvas::SetClip(const std::optional<QRegion>& region) {
   clip_ = region;
   if (!painter_) return;
   if (clip_) {
-    painter_->setClipRegion(*clip_);
+    painter_->setClipRegion(ToDevice(*clip_));
   } else {
     painter_->setClipping(false);
   }
@@ -212,11 +294,12 @@ void QtCanvas::SetClip(const std::optional<QRegion>& region) {
 void QtCanvas::Fill(const QRegion& region, TColor color) {
   QPainter& painter = Painter();
   const QColor fill = Color(color);
-  for (const QRect& rect : region) painter.fillRect(rect, fill);
+  for (const QRect& rect : ToDevice(region)) painter.fillRect(rect, fill);
 }
 
 QColor QtCanvas::Color(TColor color) {
-  if (!platform::IsSystemColor(color)) return ResolveColor(color, QPalette());
+  // A plain colour needs no palette (making one for it is dear at every pen change).
+  if (!platform::IsSystemColor(color)) return RgbColor(color);
   if (!palette_) palette_ = QGuiApplication::palette();
   return ResolveColor(color, *palette_);
 }
@@ -227,16 +310,19 @@ void QtCanvas::Flush() {
     painter_->end();
     painter_.reset();
   }
+  image_.setDevicePixelRatio(ratio_);
 }
 
 QPainter& QtCanvas::Painter() {
   if (!painter_) {
-    // Own the pixels before painting: lines and texts also write them directly.
+    // Own the pixels before painting: lines and texts also write them directly. The painter
+    // works in device pixels; each drawing call scales what needs scaling.
+    image_.setDevicePixelRatio(1);
     image_.detach();
     painter_ = std::make_unique<QPainter>(&image_);
     painter_->setRenderHint(QPainter::Antialiasing, false);
     painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    if (clip_) painter_->setClipRegion(*clip_);
+    if (clip_) painter_->setClipRegion(ToDevice(*clip_));
   }
   return *painter_;
 }
@@ -260,31 +346,37 @@ void QtCanvas::DrawLine(platform::Point from, platform::Point to) {
   QPainter& painter = Painter();
   if (width == 1) {
     if (from == to) return;
+    const DevicePoint start = ToDevicePoint(from, ratio_);
+    const DevicePoint end = ToDevicePoint(to, ratio_);
     if (!clip_) {
       // Most lines of a redraw are short thin strokes; their pixels go straight into the image.
       const QRgb rgb = color.rgb();
       uchar* const bits = image_.bits();
       const qsizetype stride = image_.bytesPerLine();
-      ForThinLinePixels(from, to, image_.rect(),
+      ForThinLinePixels(start, end, image_.rect(), ratio_,
                         [&](int x, int y) { reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb; });
       return;
     }
     QVector<QPoint> points;
-    ForThinLinePixels(from, to, clip_->boundingRect() & image_.rect(),
-                      [&](int x, int y) { points.append(QPoint(x, y)); });
+    ForThinLinePixels(start, end, ToDevice(clip_->boundingRect()).boundingRect() & image_.rect(),
+                      ratio_, [&](int x, int y) { points.append(QPoint(x, y)); });
     painter.setPen(QPen(color, 1, Qt::SolidLine, Qt::SquareCap));
     painter.drawPoints(points.constData(), static_cast<int>(points.size()));
     return;
   }
   if (from == to) {
     // A wide pen leaves a round dot of its width even for a line of no length.
+    painter.setTransform(ShapeToDevice(ratio_, 0));  // filled only: no pen to lay over
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
     painter.drawEllipse(QRect(from.x - width / 2, from.y - width / 2, width, width));
+    painter.resetTransform();
     return;
   }
+  painter.setTransform(ShapeToDevice(ratio_, width));
   painter.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   painter.drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));
+  painter.resetTransform();
 }
 
 QPen QtCanvas::ShapePen() {
@@ -294,16 +386,76 @@ QPen QtCanvas::ShapePen() {
 
 void QtCanvas::DrawRectangle(int x1, int y1, int x2, int y2) {
   QPainter& painter = Painter();
+  painter.setTransform(ShapeToDevice(ratio_, std::max(1, State().pen.width)));
   painter.setPen(ShapePen());
   painter.setBrush(Color(State().brush));
   painter.drawRect(ShapeBox(x1, y1, x2, y2));
+  painter.resetTransform();
 }
 
 void QtCanvas::DrawEllipse(int x1, int y1, int x2, int y2) {
   QPainter& painter = Painter();
+  const QRect box = ShapeBox(x1, y1, x2, y2);
+  constexpr int kStampedSize = 32;
+  constexpr int kStampedPen = 8;
+  constexpr int kFar = 1 << 28;
+  const bool stamped = ratio_ > 1 && !clip_ && State().pen.width <= kStampedPen &&
+                       box.width() >= 0 && box.height() >= 0 && box.width() < kStampedSize &&
+                       box.height() < kStampedSize && std::abs(std::int64_t{box.x()}) < kFar &&
+                       std::abs(std::int64_t{box.y()}) < kFar;
+  if (stamped) {
+    const EllipseStamp& stamp = StampFor(box.size(), std::max(1, State().pen.width));
+    const int left = box.x() * ratio_;
+    const int top = box.y() * ratio_;
+    uchar* const bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    const int width = image_.width();
+    const int height = image_.height();
+    auto put = [&](const std::vector<QPoint>& pixels, QRgb rgb) {
+      for (const QPoint& pixel : pixels) {
+        const int px = left + pixel.x();
+        const int py = top + pixel.y();
+        if (px < 0 || py < 0 || px >= width || py >= height) continue;
+        reinterpret_cast<QRgb*>(bits + py * stride)[px] = rgb;
+      }
+    };
+    put(stamp.brush, Color(State().brush).rgb());
+    put(stamp.pen, Color(State().pen.color).rgb());
+    return;
+  }
+  painter.setTransform(ShapeToDevice(ratio_, std::max(1, State().pen.width)));
   painter.setPen(ShapePen());
   painter.setBrush(Color(State().brush));
   painter.drawEllipse(ShapeBox(x1, y1, x2, y2));
+  painter.resetTransform();
+}
+
+const QtCanvas::EllipseStamp& QtCanvas::StampFor(QSize box, int pen_width) {
+  const auto key = std::make_tuple(box.width(), box.height(), pen_width);
+  auto found = stamps_.find(key);
+  if (found != stamps_.end()) return found->second;
+  // Drawn as DrawEllipse draws it elsewhere, in two colours that tell pen from brush.
+  const int margin = pen_width + 1;
+  QImage mask((box + QSize(1 + 2 * margin, 1 + 2 * margin)) * ratio_, QImage::Format_RGB32);
+  mask.fill(Qt::white);
+  {
+    QPainter painter(&mask);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setTransform(ShapeToDevice(ratio_, pen_width));
+    painter.setPen(QPen(Qt::red, pen_width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(Qt::blue);
+    painter.drawEllipse(QRect(QPoint(margin, margin), box));
+  }
+  EllipseStamp stamp;
+  const int origin = margin * ratio_;
+  for (int y = 0; y < mask.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+    for (int x = 0; x < mask.width(); ++x) {
+      if (row[x] == qRgb(255, 0, 0)) stamp.pen.push_back(QPoint(x - origin, y - origin));
+      if (row[x] == qRgb(0, 0, 255)) stamp.brush.push_back(QPoint(x - origin, y - origin));
+    }
+  }
+  return stamps_.emplace(key, std::move(stamp)).first->second;
 }
 
 QtCanvas::LaidOutText QtCanvas::LayOut(FontEntry& entry, const QString& text) {
@@ -316,20 +468,23 @@ QtCanvas::LaidOutText QtCanvas::LayOut(FontEntry& entry, const QString& text) {
   laid_out.runs = layout.glyphRuns();
   laid_out.advance = entry.metrics.horizontalAdvance(text);
   // The glyphs are drawn without antialiasing, so they are a set of pixels; kept as offsets
-  // from the top-left corner of the cell, with room for glyphs that reach past it.
+  // from the top-left corner of the cell, with room for glyphs that reach past it. They are
+  // rendered at the device size, laid out as at 1:1.
   constexpr int kMargin = 8;
-  QImage mask(laid_out.advance + 2 * kMargin, entry.metrics.height() + 2 * kMargin,
+  QImage mask(QSize(laid_out.advance + 2 * kMargin, entry.metrics.height() + 2 * kMargin) * ratio_,
               QImage::Format_RGB32);
   mask.fill(Qt::white);
   {
     QPainter painter(&mask);
+    painter.scale(ratio_, ratio_);
     painter.setPen(Qt::black);
     for (const QGlyphRun& run : laid_out.runs) painter.drawGlyphRun(QPointF(kMargin, kMargin), run);
   }
+  const int margin = kMargin * ratio_;
   for (int y = 0; y < mask.height(); ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
     for (int x = 0; x < mask.width(); ++x) {
-      if (qGray(row[x]) < 128) laid_out.pixels.push_back(QPoint(x - kMargin, y - kMargin));
+      if (qGray(row[x]) < 128) laid_out.pixels.push_back(QPoint(x - margin, y - margin));
     }
   }
   return laid_out;
@@ -347,21 +502,33 @@ int QtCanvas::DrawText(int x, int y, const std::string& text) {
     found = entry.texts.insert(qtext, LayOut(entry, qtext));
   }
   const LaidOutText& laid_out = *found;
+  // Far off the image nothing of the text shows, and its place in device pixels may not fit.
+  constexpr int kFar = 1 << 28;
+  if (ratio_ > 1 && (std::abs(std::int64_t{x}) > kFar || std::abs(std::int64_t{y}) > kFar)) {
+    return laid_out.advance;
+  }
+  const int left = x * ratio_;
+  const int top = y * ratio_;
   QPainter& painter = Painter();
-  painter.fillRect(QRect(x, y, laid_out.advance, entry.metrics.height()), Color(State().brush));
+  painter.fillRect(QRect(left, top, laid_out.advance * ratio_, entry.metrics.height() * ratio_),
+                   Color(State().brush));
   const QColor ink = Color(State().font.color);
   if (clip_) {
+    painter.setTransform(QTransform::fromScale(ratio_, ratio_));
     painter.setPen(ink);
     for (const QGlyphRun& run : laid_out.runs) painter.drawGlyphRun(QPointF(x, y), run);
+    painter.resetTransform();
     return laid_out.advance;
   }
   const QRgb rgb = ink.rgb();
   uchar* const bits = image_.bits();
   const qsizetype stride = image_.bytesPerLine();
+  const int width = image_.width();
+  const int height = image_.height();
   for (const QPoint& pixel : laid_out.pixels) {
-    const int px = x + pixel.x();
-    const int py = y + pixel.y();
-    if (px < 0 || py < 0 || px >= image_.width() || py >= image_.height()) continue;
+    const int px = left + pixel.x();
+    const int py = top + pixel.y();
+    if (px < 0 || py < 0 || px >= width || py >= height) continue;
     reinterpret_cast<QRgb*>(bits + py * stride)[px] = rgb;
   }
   return laid_out.advance;

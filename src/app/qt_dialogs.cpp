@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <QEvent>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QObject>
 #include <QPushButton>
@@ -32,6 +33,8 @@ QString DialogText(const std::string& text) {
   QString out = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  // A NUL would end the text where it is drawn; the replacement character shows where it was.
+  out.replace(QChar(u'\0'), QChar(QChar::ReplacementCharacter));
   return out;
 }
 
@@ -44,6 +47,7 @@ QtDialogs::~QtDialogs() {
 void QtDialogs::ShowMessage(const std::string& text) {
   QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(platform::kApplicationTitle),
                   DialogText(text), QMessageBox::Ok, parent_);
+  box.setTextFormat(Qt::PlainText);
   box.exec();
 }
 
@@ -52,6 +56,7 @@ platform::Answer QtDialogs::Ask(platform::AskKind kind, const std::string& text)
   QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::Question,
                   QString::fromUtf8(platform::AskTitle(kind)), DialogText(text),
                   QMessageBox::Yes | QMessageBox::No, parent_);
+  box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(QMessageBox::Yes);
   box.setEscapeButton(QMessageBox::No);
   TitleBarCloseWatch watch;
@@ -67,6 +72,8 @@ std::string QtDialogs::InputBox(const std::string& caption, const std::string& p
   dialog.setInputMode(QInputDialog::TextInput);
   dialog.setWindowTitle(DialogText(caption));
   dialog.setLabelText(DialogText(prompt));
+  // Typed texts are shown as they are, never read as markup.
+  for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
   dialog.setTextValue(
       QString::fromUtf8(default_text.data(), static_cast<qsizetype>(default_text.size())));
   if (dialog.exec() != QDialog::Accepted) return std::string();
@@ -74,7 +81,10 @@ std::string QtDialogs::InputBox(const std::string& caption, const std::string& p
 }
 
 std::optional<platform::TColor> QtDialogs::ChooseColor() {
-  if (!color_dialog_) color_dialog_ = new QColorDialog(parent_);
+  if (!color_dialog_) {
+    color_dialog_ = new QColorDialog(parent_);
+    color_dialog_->setOption(QColorDialog::DontUseNativeDialog);
+  }
   // The custom colours live in the dialog for the run, but only what was confirmed stays.
   std::vector<QColor> custom;
   for (int i = 0; i < QColorDialog::customCount(); ++i)
@@ -94,6 +104,7 @@ std::optional<platform::TColor> QtDialogs::ChooseColor() {
 void QtDialogs::ShowError(const std::string& message) {
   QMessageBox box(QMessageBox::Critical, QString::fromUtf8(platform::kApplicationTitle),
                   DialogText(platform::ErrorBoxText(message)), QMessageBox::Ok, parent_);
+  box.setTextFormat(Qt::PlainText);
   box.exec();
 }
 

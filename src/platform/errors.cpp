@@ -18,6 +18,11 @@ const char* FloatErrorText(FloatError::Kind kind) {
 
 FloatError::FloatError(Kind kind) : Error(FloatErrorText(kind)), kind_(kind) {}
 
+std::string MessageOf(const std::exception& error) {
+  if (const auto* own = dynamic_cast<const Error*>(&error)) return own->message();
+  return error.what();
+}
+
 std::string ErrorBoxText(const std::string& message) {
   if (!message.empty() && message.back() == '.') return message;
   return message + ".";

@@ -8,7 +8,12 @@ namespace fieldlab::platform {
 
 class Error : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit Error(const std::string& message) : std::runtime_error(message), message_(message) {}
+  // The whole message: what() ends at the first NUL, which a typed text may hold.
+  const std::string& message() const { return message_; }
+
+ private:
+  std::string message_;
 };
 
 // A text that is not a number.
@@ -39,6 +44,9 @@ class SolveError : public Error {
  public:
   using Error::Error;
 };
+
+// The message of any error: the whole one for the program's own, what() for the others.
+std::string MessageOf(const std::exception& error);
 
 // The message of an error as the error box shows it: with a full stop at the end.
 std::string ErrorBoxText(const std::string& message);

@@ -18,6 +18,19 @@ class PaintProtocolTest : public QObject {
     QVERIFY(protocol.PaintRunsRedraw());
   }
 
+  void AShowingAsksForOneWholeRedrawHoweverManyExposesReportIt() {
+    PaintProtocol protocol;
+    QVERIFY(!protocol.TakeExposed());
+    QVERIFY(protocol.Exposed());
+    QVERIFY(!protocol.Exposed());
+    QVERIFY(protocol.TakeExposed());
+    QVERIFY(!protocol.TakeExposed());
+    QVERIFY(!protocol.Exposed());  // the same showing
+    protocol.ExposesHandled();
+    QVERIFY(protocol.Exposed());
+    QVERIFY(protocol.TakeExposed());
+  }
+
   void AFailingPaintIsReportedOnceUntilAnInputChanges() {
     PaintProtocol protocol;
     QVERIFY(protocol.PaintRedrawFailed());

@@ -1,0 +1,63 @@
+#pragma once
+// The command column right of the upper arm of the cross (open, save, save as; undo, redo;
+// export, copy and print the picture) and every shortcut of those commands. The shortcuts work
+// wherever the focus is, in an edit box too: only undo, redo and copy act on the box's own text
+// first, when it has something to undo, redo or copy.
+#include <QKeySequence>
+#include <QList>
+#include <QObject>
+#include <functional>
+
+class QAction;
+class QFrame;
+class QLineEdit;
+class QUndoStack;
+class QWidget;
+
+namespace fieldlab::app {
+
+class WindowCommands : public QObject {
+ public:
+  struct Targets {
+    std::function<void()> open, save, save_as;
+    std::function<void()> export_picture, copy_picture, print_picture;
+    QUndoStack* history = nullptr;
+    // Whether the history's next undo also puts back this box's text (the reset that typing in
+    // fa1 made): the box then leaves its own undo to it.
+    std::function<bool(const QLineEdit*)> history_undoes_text;
+  };
+
+  // Places the buttons on `window` and takes its edit boxes' shortcut keys for the commands.
+  WindowCommands(QWidget& window, Targets targets);
+
+  // Undo: the focused edit box's own text first, else the grid's history. Redo likewise.
+  void Undo();
+  void Redo();
+  // The selected text of an edit box, else the picture.
+  void Copy();
+
+  // The top left corner of the panel of buttons, in client pixels.
+  static constexpr int kLeft = 484;
+  static constexpr int kTop = 94;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // The button is named name + "Button", its action name + "Action".
+  QAction* AddCommand(const char* name, const QIcon& icon, const char* tip,
+                      const QList<QKeySequence>& keys, int row, int column,
+                      const std::function<void()>& run);
+  QLineEdit* FocusedEdit() const;
+  void UpdateEnabled();
+
+  QWidget& window_;
+  QFrame* panel_ = nullptr;  // the window's child, holding the buttons
+  Targets targets_;
+  QList<QLineEdit*> edits_;
+  QList<QKeySequence> keys_;  // every shortcut of the commands
+  QAction* undo_ = nullptr;
+  QAction* redo_ = nullptr;
+};
+
+}  // namespace fieldlab::app

@@ -1,0 +1,74 @@
+#include "app/window_placement.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+#include <algorithm>
+
+namespace fieldlab::app {
+
+namespace {
+
+// Scrolls the main window, which it does not own.
+class ScrollingFrame : public QScrollArea {
+ public:
+  ~ScrollingFrame() override { takeWidget(); }
+
+ protected:
+  // Closing the frame closes the window in it, which may first ask to save a layout.
+  void closeEvent(QCloseEvent* event) override {
+    if (widget() && !widget()->close()) event->ignore();
+  }
+};
+
+}  // namespace
+
+QSize ScrollingFrameSize(QSize content, QSize room, int bar) {
+  // A bar one way takes room the other way and may call for the second bar.
+  bool across = false;
+  bool down = false;
+  for (int pass = 0; pass < 2; ++pass) {
+    across = content.width() + (down ? bar : 0) > room.width();
+    down = content.height() + (across ? bar : 0) > room.height();
+  }
+  return QSize(std::min(content.width() + (down ? bar : 0), room.width()),
+               std::min(content.height() + (across ? bar : 0), room.height()));
+}
+
+std::unique_ptr<QScrollArea> ShowMainWindow(QWidget& frm) {
+  QScreen* screen = QGuiApplication::screenAt(frm.pos());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  const QRect available = screen ? screen->availableGeometry() : QRect();
+  // The frame of a window is known only once it is shown; the designed one stands in for it.
+  const QRect outer(frm.pos(), frm.size().grownBy(kDesignedFrame));
+  if (!screen || screen->devicePixelRatio() == 1.0 || available.contains(outer)) {
+    frm.show();
+    return nullptr;
+  }
+
+  auto frame = std::make_unique<ScrollingFrame>();
+  frame->setWindowTitle(frm.windowTitle());
+  frame->setWindowIcon(frm.windowIcon());
+  frame->setFrameShape(QFrame::NoFrame);
+  // The window grows with the frame as it would on its own, and never shrinks below its size.
+  frame->setWidgetResizable(true);
+  frm.setMinimumSize(frm.size());
+  const QSize content = frm.size();
+  frame->setWidget(&frm);
+  const QSize room = available.size().shrunkBy(kDesignedFrame);
+  const QSize size =
+      ScrollingFrameSize(content, room, frame->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  frame->resize(size);
+  // As near the designed place as the screen allows.
+  const QSize outside = size.grownBy(kDesignedFrame);
+  const int x = std::clamp(outer.left(), available.left(),
+                           std::max(available.left(), available.right() + 1 - outside.width()));
+  const int y = std::clamp(outer.top(), available.top(),
+                           std::max(available.top(), available.bottom() + 1 - outside.height()));
+  frame->move(x, y);
+  frame->show();
+  return frame;
+}
+
+}  // namespace fieldlab::app

@@ -1,0 +1,232 @@
+#include "layout/layout_file.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+
+#include "field/controls.h"
+#include "layout_fixtures.h"
+#include "picture/colour_scheme.h"
+#include "platform/numbers.h"
+
+namespace fieldlab::layout {
+namespace {
+
+class LayoutFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::SetDecimalSeparator(','); }
+  void TearDown() override { platform::SetDecimalSeparator(','); }
+};
+
+// The window right after start-up.
+Layout StartLayout() {
+  Layout layout;
+  layout.controls = field::DefaultControls();
+  picture::SetStartColors(layout.colours);
+  layout.fixed = GridAfterReset(layout.controls.fa1);
+  return layout;
+}
+
+TEST_F(LayoutFileTest, WritesTheDocumentedFormat) {
+  Layout layout = StartLayout();
+  layout.controls.cc = true;
+  layout.controls.rb1 = false;
+  layout.colours.FrameColor = platform::Rgb(0x12, 0xAB, 0xEF);
+  layout.colours.GuideColor = platform::SystemColor(21);
+  layout.fixed[5][3] = layout.fixed[5][4] = 7;
+  layout.fixed[6][8] = 0.1f;
+  layout.fixed[6][9] = -0.0f;
+  layout.fixed[10][10] = field::FreeNode;  // a bus node freed with Ctrl
+  layout.controls.ed = "a\"b\\c\t#\x01";
+  EXPECT_EQ(WriteLayout(layout),
+            "fieldlab-layout 1\n"
+            "# Схема поля fieldlab. Строки «ключ = значение», «node РЯД СТОЛБЕЦ ПОТЕНЦИАЛ»\n"
+            "# и «end» в конце; после # до конца строки идёт комментарий.\n"
+            "\n"
+            "# Тексты полей окна, как их набрали; decimal: десятичный знак, с которым набраны.\n"
+            "fa1 = \"18\"  # потенциал fa\n"
+            "e1 = \"0,01\"  # точность e\n"
+            "ed = \"a\\\"b\\\\c\\t#\\x01\"  # кол-во линий\n"
+            "decimal = ,\n"
+            "\n"
+            "# Переключатели: on или off.\n"
+            "cct = on  # № точек\n"
+            "cc1 = off  # значения\n"
+            "ccn = off  # направляющие сил. линий\n"
+            "ccs = off  # прибл. силовые линии\n"
+            "ccm = off  # миллиметровка\n"
+            "cc = on  # эквипотен линии\n"
+            "curve = smoothed  # кривизна линий: straight (прямые) или smoothed (сглажена)\n"
+            "\n"
+            "# Цвета: красный, зелёный, синий (0..255), имя (clBtnFace, clRed, ...) или system N.\n"
+            "EquipotentialColor = 255 255 0\n"
+            "GridTextColor = 0 0 0\n"
+            "FrameColor = 18 171 239\n"
+            "BackgroundColor = clBtnFace\n"
+            "GuideColor = system 21\n"
+            "LevelColor1 = 205 0 0\n"
+            "LevelColor2 = 255 255 255\n"
+            "LevelColor3 = 0 0 255\n"
+            "LevelColor4 = 255 255 0\n"
+            "LevelColor5 = 0 255 0\n"
+            "\n"
+            "# Узлы, закреплённые не так, как после «Новый» при этом fa1: ряд (1 внизу .. 10),\n"
+            "# столбец (1 слева .. 20), потенциал с точкой или free (узел свободен).\n"
+            "node 5 3 7\n"
+            "node 5 4 7\n"
+            "node 6 8 0.1\n"
+            "node 6 9 -0\n"
+            "node 10 10 free\n"
+            "end\n");
+}
+
+TEST_F(LayoutFileTest, RandomLayoutsReadBackBitForBit) {
+  for (char separator : {',', '.'}) {
+    platform::SetDecimalSeparator(separator);
+    std::mt19937 random(separator);
+    for (int i = 0; i < 400; ++i) {
+      const Layout layout = testing::RandomLayout(random);
+      const std::string file = WriteLayout(layout);
+      Layout read;
+      ASSERT_NO_THROW(read = ReadLayout(file)) << file;
+      ASSERT_TRUE(SameLayout(read, layout)) << file;
+      EXPECT_EQ(WriteLayout(read), file);
+    }
+  }
+}
+
+TEST_F(LayoutFileTest, TheFullestLayoutReadsBack) {
+  const Layout layout = testing::FullestLayout();
+  EXPECT_TRUE(SameLayout(ReadLayout(WriteLayout(layout)), layout));
+}
+
+// A file written under one decimal separator and opened under the other: the texts take the
+// separator in force, so they parse to the same numbers and the buses come out the same.
+TEST_F(LayoutFileTest, TextsFollowTheSeparatorInForce) {
+  Layout layout = StartLayout();
+  layout.controls.fa1 = "12,5";
+  layout.controls.e1 = "0,001";
+  layout.controls.ed = "1.5";  // not a number under a comma; stays none under a period
+  layout.fixed = GridAfterReset(layout.controls.fa1);
+  layout.fixed[5][8] = 3;
+  const std::string file = WriteLayout(layout);
+
+  platform::SetDecimalSeparator('.');
+  const Layout read = ReadLayout(file);
+  EXPECT_EQ(read.controls.fa1, "12.5");
+  EXPECT_EQ(read.controls.e1, "0.001");
+  EXPECT_EQ(read.controls.ed, "1,5");
+  EXPECT_TRUE(SameGrid(read.fixed, layout.fixed));
+}
+
+TEST_F(LayoutFileTest, FilesWrittenByHandOpen) {
+  const struct {
+    const char* name;
+    std::string file;
+    std::function<void(Layout&)> expected;  // applied to the start layout
+  } cases[] = {
+      {"header and end alone", "fieldlab-layout 1\nend\n", [](Layout&) {}},
+      {"no line break after end", "fieldlab-layout 1\nend", [](Layout&) {}},
+      {"a teacher's file",
+       "\xEF\xBB\xBF"
+       "fieldlab-layout 1   # лаба 3\r\n"
+       "# вариант 7\r\n"
+       "\r\n"
+       "  fa1 = 20      # вольт\r\n"
+       "e1 = 0.001\r\n"
+       "ed=7\r\n"
+       "cc = on\r\n"
+       "curve = smoothed\r\n"
+       "FrameColor = clRed\r\n"
+       "GuideColor = 255 0 255\r\n"
+       "node 5 8 12.5\r\n"
+       "node\t6\t8\t1.25e1  # тот же электрод\r\n"
+       "node 10 6 free\r\n"
+       "node 1 15 -1\r\n"
+       "node 10 10 20\r\n"
+       "node 5 20 3\r\n"
+       "end\r\n"
+       "\r\n"
+       "# после end только комментарии\r\n",
+       [](Layout& l) {
+         l.controls.fa1 = "20";
+         l.controls.e1 = "0,001";  // either mark is the separator without a decimal line
+         l.controls.ed = "7";
+         l.controls.cc = true;
+         l.controls.rb1 = false;
+         l.colours.FrameColor = platform::clRed;
+         l.colours.GuideColor = platform::clFuchsia;
+         l.fixed = GridAfterReset("20");
+         l.fixed[5][8] = l.fixed[6][8] = 12.5f;
+         l.fixed[10][6] = l.fixed[1][15] = field::FreeNode;
+         l.fixed[5][20] = 3;  // the right end of the arm is part of the cross
+       }},
+      {"quoted texts keep their blanks and escapes",
+       "fieldlab-layout 1\n"
+       "fa1 = \" 18 \"\n"
+       "e1 = \"#1\\\\2\\\"\"   # a comment after the quotes\n"
+       "ed = \"\\t\\x7F\"\n"
+       "end\n",
+       [](Layout& l) {
+         l.controls.fa1 = " 18 ";
+         l.controls.e1 = "#1\\2\"";
+         l.controls.ed = "\t\x7F";
+       }},
+      {"a decimal line turns the other separator",
+       "fieldlab-layout 1\ndecimal = .\nfa1 = 2.5\ne1 = 0,1\nend\n",
+       [](Layout& l) {
+         l.controls.fa1 = "2,5";
+         l.controls.e1 = "0.1";
+         l.fixed = GridAfterReset("2,5");
+       }},
+      {"a bus text that is no number leaves the grid as the reset does",
+       "fieldlab-layout 1\nfa1 = abc\nnode 5 8 1\nend\n",
+       [](Layout& l) {
+         l.controls.fa1 = "abc";
+         l.fixed = GridAfterReset("abc");
+         l.fixed[5][8] = 1;
+       }},
+      {"the example of the README",
+       "fieldlab-layout 1\n"
+       "# Лабораторная 3, вариант 7\n"
+       "fa1 = 20\n"
+       "e1 = 0,001\n"
+       "cc = on                  # эквипотенциальные линии\n"
+       "curve = smoothed\n"
+       "FrameColor = 0 128 0\n"
+       "node 5 3 7               # ряд 5, столбцы 3 и 4: электрод под 7 В\n"
+       "node 5 4 7\n"
+       "node 10 10 free          # узел верхней шины отсоединён\n"
+       "end\n",
+       [](Layout& l) {
+         l.controls.fa1 = "20";
+         l.controls.e1 = "0,001";
+         l.controls.cc = true;
+         l.controls.rb1 = false;
+         l.colours.FrameColor = platform::clGreen;
+         l.fixed = GridAfterReset("20");
+         l.fixed[5][3] = l.fixed[5][4] = 7;
+         l.fixed[10][10] = field::FreeNode;
+       }},
+      {"colours by name and system index",
+       "fieldlab-layout 1\nBackgroundColor = clWhite\nGridTextColor = system 8\n"
+       "LevelColor5 = clBtnFace\nend\n",
+       [](Layout& l) {
+         l.colours.BackgroundColor = platform::clWhite;
+         l.colours.GridTextColor = platform::clWindowText;
+         l.colours.LevelColors[4] = platform::clBtnFace;
+       }},
+  };
+  for (const auto& c : cases) {
+    Layout expected = StartLayout();
+    c.expected(expected);
+    Layout read;
+    ASSERT_NO_THROW(read = ReadLayout(c.file)) << c.name;
+    EXPECT_TRUE(SameLayout(read, expected)) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace fieldlab::layout

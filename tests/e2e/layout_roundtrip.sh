@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# A real window under its own X server: a layout built with the mouse, saved through the file
+# dialog, wiped with Esc and brought back with Ctrl+Z; the program closed and started again, the
+# file opened through the dialog, and potenc.txt compared byte for byte with the one before.
+# Nothing may be written but the layout file and potenc.txt.
+# Usage: layout_roundtrip.sh <fieldlab binary> <build dir>
+set -euo pipefail
+
+FIELDLAB=$(realpath "$1")
+BUILD=$(realpath "$2")
+CLOSE_WINDOW="$BUILD/tests/close_window"
+WAIT=30  # seconds for any one window or file to appear
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+[[ -x "$FIELDLAB" ]] || fail "no program at $FIELDLAB"
+[[ -x "$CLOSE_WINDOW" ]] || fail "no close tool at $CLOSE_WINDOW"
+
+WORK=$(mktemp -d)
+XVFB_PID=""
+APP_PID=""
+cleanup() {
+  local status=$?
+  if [[ -n "$APP_PID" ]]; then kill "$APP_PID" 2>/dev/null || true; wait "$APP_PID" 2>/dev/null || true; fi
+  if [[ -n "$XVFB_PID" ]]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
+  if [[ $status -ne 0 && -f "$WORK/app.log" ]]; then
+    echo "--- program output" >&2
+    cat "$WORK/app.log" >&2
+  fi
+  rm -rf "$WORK"
+  exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+XVFB_PID=$!
+for ((i = 0; i < WAIT * 10; i++)); do
+  [[ -s "$WORK/display" ]] && break
+  kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+  sleep 0.1
+done
+[[ -s "$WORK/display" ]] || fail "Xvfb gave no display"
+export DISPLAY=":$(tr -d '[:space:]' <"$WORK/display")"
+unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
+# A sanitizer build reports leaks when the program ends; the system's own are known.
+export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/lsan_x11.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# Empty home and settings folders: whatever the program stores on its own shows up there.
+mkdir "$WORK/home" "$WORK/config"
+export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config"
+
+wait_window() {
+  local id
+  id=$(timeout "$WAIT" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1) ||
+    fail "no window '$1'"
+  [[ -n "$id" ]] || fail "no window '$1'"
+  echo "$id"
+}
+wait_gone() {
+  for ((i = 0; i < WAIT * 10; i++)); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fail "window '$1' did not close"
+}
+# Waits until the window's title matches the pattern.
+wait_title() {
+  for ((i = 0; i < WAIT * 10; i++)); do
+    [[ $(xdotool getwindowname "$1") =~ $2 ]] && return 0
+    sleep 0.1
+  done
+  fail "title '$(xdotool getwindowname "$1")' does not match '$2'"
+}
+start() {
+  "$FIELDLAB" >>"$WORK/app.log" 2>&1 &
+  APP_PID=$!
+  MAIN=$(wait_window '^ЛАБА ПО ТОЭ')
+  xdotool windowfocus --sync "$MAIN"  # no window manager gives it the keyboard
+}
+# Types a file name into the file dialog with this title and takes it.
+answer_file_dialog() {
+  local dialog
+  dialog=$(wait_window "^$1\$")
+  xdotool windowfocus --sync "$dialog"
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$2"
+  xdotool key Return
+  wait_gone "^$1\$"
+  xdotool windowfocus --sync "$MAIN"
+}
+report() {
+  rm -f potenc.txt
+  xdotool mousemove --window "$MAIN" 48 76 click 1  # "печать значений в файл"
+  local done
+  done=$(wait_window '^ТОЭ$')
+  xdotool windowfocus --sync "$done"
+  xdotool key Return
+  wait_gone '^ТОЭ$'
+  xdotool windowfocus --sync "$MAIN"
+  [[ -f potenc.txt ]] || fail "no potenc.txt"
+}
+stroke() {
+  xdotool mousemove --window "$MAIN" "$1" "$2" mousedown 1 mousemove --window "$MAIN" "$3" "$4"
+  xdotool mouseup 1
+}
+
+mkdir "$WORK/run"
+cd "$WORK/run"
+start
+
+# Points 3 and 5, (5, 3) and (5, 4), at 7; the stroke on to (6, 4) extends the electrode.
+stroke 110 250 140 250
+INPUT=$(wait_window '^НУЖЕН ПОТЕНЦИАЛ ЭТОЙ ТОЧКИ!!!$')
+xdotool windowfocus --sync "$INPUT"
+xdotool type --delay 20 "7"
+xdotool key Return
+wait_gone '^НУЖЕН ПОТЕНЦИАЛ ЭТОЙ ТОЧКИ!!!$'
+xdotool windowfocus --sync "$MAIN"
+stroke 140 250 140 220
+# Ctrl frees the bus node (10, 10).
+xdotool keydown ctrl
+stroke 320 100 320 100
+xdotool keyup ctrl
+report
+cp potenc.txt "$WORK/built.txt"
+grep -q $'^ f(3)= 7.00 ' potenc.txt || fail "point 3 does not hold 7.00"
+grep -q $' f(6)= 7.00 ' potenc.txt || fail "point 6 does not hold 7.00"
+
+xdotool key ctrl+s
+answer_file_dialog 'Сохранить схему' 'lab'
+# The title names the file once it is written.
+wait_title "$MAIN" '^lab\.fieldlab — ЛАБА ПО ТОЭ'
+[[ -f lab.fieldlab ]] || fail "no lab.fieldlab"
+grep -qx 'node 10 10 free' lab.fieldlab || fail "the freed bus node is not in the file"
+
+xdotool key Escape
+wait_title "$MAIN" '^lab\.fieldlab\* — '
+report
+cmp -s potenc.txt "$WORK/built.txt" && fail "Esc left the electrodes"
+xdotool key ctrl+z
+wait_title "$MAIN" '^lab\.fieldlab — '
+report
+cmp potenc.txt "$WORK/built.txt" || fail "Ctrl+Z did not bring the layout back"
+
+# Closed with nothing unsaved: no question, the program ends.
+"$CLOSE_WINDOW" "$MAIN"
+for ((i = 0; i < WAIT * 10; i++)); do
+  kill -0 "$APP_PID" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$APP_PID" 2>/dev/null && fail "the program did not end when its window closed"
+wait "$APP_PID" || fail "the program ended with an error"
+APP_PID=""
+rm potenc.txt
+
+start
+xdotool key ctrl+o
+answer_file_dialog 'Открыть схему' 'lab.fieldlab'
+wait_title "$MAIN" '^lab\.fieldlab — '
+report
+cmp potenc.txt "$WORK/built.txt" || fail "the opened layout gives another potenc.txt"
+
+[[ $(ls -A "$WORK/config") == "" ]] || fail "settings were stored: $(ls -A "$WORK/config")"
+[[ $(ls -A "$WORK/home") == "" ]] || fail "files in the home folder: $(ls -A "$WORK/home")"
+[[ $(ls -A | sort | tr '\n' ' ') == "lab.fieldlab potenc.txt " ]] ||
+  fail "files in the folder: $(ls -A | tr '\n' ' ')"
+
+echo "layout_roundtrip: 1 passed, 0 failed"

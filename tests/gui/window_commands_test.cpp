@@ -1,0 +1,220 @@
+// The command column and the shortcuts: where the buttons sit, that every shortcut reaches its
+// command from an edit box too, and what undo, redo and copy leave to the box's own text.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QUndoStack>
+#include <QtTest>
+#include <memory>
+
+#include "app/author_window.h"
+#include "platform/numbers.h"
+#include "scripted_layout_dialogs.h"
+#include "window_fixture.h"
+
+using fieldlab::testing::FindControl;
+using fieldlab::testing::ScriptedDialogs;
+using fieldlab::testing::ScriptedLayoutDialogs;
+using fieldlab::testing::WindowFixture;
+namespace platform = fieldlab::platform;
+
+namespace {
+
+const char* const kCommands[] = {"OpenLayout", "SaveLayout",    "SaveLayoutAs", "Undo",
+                                 "Redo",       "ExportPicture", "CopyPicture",  "PrintPicture"};
+
+}  // namespace
+
+class WindowCommandsTest : public QObject, private WindowFixture {
+  Q_OBJECT
+
+ private:
+  ScriptedLayoutDialogs files_;
+
+  QAction* Action(const QString& command) const {
+    auto* action = frm_->findChild<QAction*>(command + "Action");
+    if (!action) qFatal("no action %s", qPrintable(command));
+    return action;
+  }
+
+ private slots:
+  void initTestCase() { platform::SetDecimalSeparator(','); }
+
+  void init() {
+    dialogs_ = ScriptedDialogs();
+    files_ = ScriptedLayoutDialogs();
+    QVERIFY(OpenWindow());
+    frm_->SetLayoutDialogs(&files_);
+  }
+  void cleanup() { frm_.reset(); }
+
+  void TheButtonsSitRightOfTheUpperArmAndCoverNothing_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("tip");
+    auto row = [](const char* command, const char* tip) {
+      QTest::newRow(command) << QString(command) << QString::fromUtf8(tip);
+    };
+    row("OpenLayout", "Открыть схему из файла (Ctrl+O)");
+    row("SaveLayout", "Сохранить схему (Ctrl+S)");
+    row("SaveLayoutAs", "Сохранить схему в другой файл (Ctrl+Shift+S)");
+    row("Undo", "Отменить (Ctrl+Z)");
+    row("Redo", "Вернуть отменённое (Ctrl+Shift+Z, Ctrl+Y)");
+    row("ExportPicture", "Сохранить картинку в файл PNG или SVG (Ctrl+E)");
+    row("CopyPicture", "Копировать картинку в буфер обмена (Ctrl+C)");
+    row("PrintPicture", "Печатать картинку (Ctrl+P)");
+  }
+  void TheButtonsSitRightOfTheUpperArmAndCoverNothing() {
+    QFETCH(QString, command);
+    QFETCH(QString, tip);
+    auto* button = Control<QToolButton>(qPrintable(command + "Button"));
+    QVERIFY(button->isVisible());
+    QCOMPARE(button->toolTip(), tip);
+    QVERIFY(!button->icon().isNull());
+    QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+    // The panel of buttons in the free area right of the upper arm.
+    QWidget* panel = button->parentWidget();
+    QCOMPARE(panel->parentWidget(), frm_.get());
+    QVERIFY(panel->rect().contains(button->geometry()));
+    const QRect place = panel->geometry();
+    QVERIFY2(QRect(480, 90, 160, 95).contains(place), qPrintable(command));
+    // The two bars of the cross, walls included.
+    QVERIFY(!place.intersects(QRect(200, 100, 271, 271)));
+    QVERIFY(!place.intersects(QRect(50, 190, 571, 91)));
+    for (QWidget* other : frm_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (other != panel && other->isVisible()) {
+        QVERIFY2(!place.intersects(other->geometry()), qPrintable(other->objectName()));
+      }
+    }
+  }
+
+  // The panel is opaque: hovering its buttons repaints it alone, never the board (a redraw).
+  void HoveringTheButtonsRedrawsNothing() {
+    frm_->repaint();
+    const int redraws = frm_->RedrawCount();
+    for (const char* name : kCommands) {
+      auto* button = Control<QToolButton>(qPrintable(QString(name) + "Button"));
+      QTest::mouseMove(button, button->rect().center());
+      button->repaint();
+    }
+    QCOMPARE(frm_->RedrawCount(), redraws);
+  }
+
+  void EveryShortcutReachesItsCommandWhereverTheFocusIs_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("held");
+    QTest::addColumn<QString>("command");
+    const int ctrl = Qt::ControlModifier;
+    const int shift = Qt::ShiftModifier;
+    for (const char* focus : {"fa1", "e1", "ed", "cct"}) {
+      auto row = [focus](const char* name, int key, int held, const char* command) {
+        QTest::addRow("%s %s", focus, name) << QString(focus) << key << held << QString(command);
+      };
+      row("Ctrl+O", Qt::Key_O, ctrl, "OpenLayout");
+      row("Ctrl+S", Qt::Key_S, ctrl, "SaveLayout");
+      row("Ctrl+Shift+S", Qt::Key_S, ctrl | shift, "SaveLayoutAs");
+      row("Ctrl+Z", Qt::Key_Z, ctrl, "Undo");
+      row("Ctrl+Shift+Z", Qt::Key_Z, ctrl | shift, "Redo");
+      row("Ctrl+Y", Qt::Key_Y, ctrl, "Redo");
+      row("Ctrl+E", Qt::Key_E, ctrl, "ExportPicture");
+      row("Ctrl+C", Qt::Key_C, ctrl, "CopyPicture");
+      row("Ctrl+P", Qt::Key_P, ctrl, "PrintPicture");
+    }
+  }
+  void EveryShortcutReachesItsCommandWhereverTheFocusIs() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, held);
+    QFETCH(QString, command);
+    // Something to undo and to redo, so that both commands are on.
+    dialogs_.inputs = {"3", "4"};
+    Stroke({260, 250}, {290, 250});
+    Stroke({260, 220}, {290, 220});
+    frm_->History().undo();
+
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (const char* name : kCommands) {
+      spies.push_back(std::make_unique<QSignalSpy>(Action(name), &QAction::triggered));
+    }
+    QWidget* target = Control(qPrintable(focus));
+    target->setFocus();
+    auto* edit = qobject_cast<QLineEdit*>(target);
+    if (edit) edit->setCursorPosition(0);
+    const QString text = edit ? edit->text() : QString();
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(held));
+    for (std::size_t i = 0; i < spies.size(); ++i) {
+      QCOMPARE(spies[i]->count(), kCommands[i] == command ? 1 : 0);
+    }
+    if (edit) {
+      // The box kept its text and its cursor (Ctrl+E would have taken it to the end).
+      QCOMPARE(edit->text(), text);
+      QCOMPARE(edit->cursorPosition(), 0);
+    }
+    const QString asked = files_.asked.join(' ');
+    QCOMPARE(asked.startsWith("open "), command == "OpenLayout");
+    QCOMPARE(asked.startsWith("save "), command.startsWith("SaveLayout"));
+  }
+
+  void CopyTakesAnEditBoxSelectionFirst() {
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->setText("before");
+    auto* e1 = Control<QLineEdit>("e1");
+    e1->setFocus();
+    e1->setSelection(2, 2);
+    QTest::keyClick(e1, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), QString("01"));
+
+    clipboard->setText("before");
+    e1->deselect();
+    QSignalSpy copied(Action("CopyPicture"), &QAction::triggered);
+    QTest::keyClick(e1, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(copied.count(), 1);
+    QVERIFY(clipboard->text() != QString("0,01"));  // the picture's turn, not the box's text
+  }
+
+  void UndoAndRedoAreOnOnlyWhenTheyWouldAct() {
+    QAction* undo = Action("Undo");
+    QAction* redo = Action("Redo");
+    QVERIFY(!undo->isEnabled());
+    QVERIFY(!redo->isEnabled());
+    dialogs_.inputs = {"3"};
+    Stroke({260, 250}, {290, 250});
+    QVERIFY(undo->isEnabled());
+    QVERIFY(!redo->isEnabled());
+    Control<QToolButton>("UndoButton")->click();
+    QVERIFY(!undo->isEnabled());
+    QVERIFY(redo->isEnabled());
+    Control<QToolButton>("RedoButton")->click();
+    QCOMPARE(frm_->State().FixedPotential[5][8], 3.0f);
+
+    frm_->History().clear();
+    auto* ed = Control<QLineEdit>("ed");
+    ed->setFocus();
+    QVERIFY(!undo->isEnabled());
+    QTest::keyClicks(ed, "7");
+    QVERIFY(undo->isEnabled());  // the box's own text
+    Control<QToolButton>("UndoButton")->click();
+    QCOMPARE(ed->text(), QString("5"));
+    QVERIFY(redo->isEnabled());
+  }
+
+  void TheAuthorWindowListsTheCommands() {
+    fieldlab::app::Tfrm2 author;
+    auto* commands = FindControl<QLabel>(author, "Label5");
+    for (const char* key : {"Ctrl+O", "Ctrl+S", "Ctrl+Shift+S", "Ctrl+Z", "Ctrl+Shift+Z", "Ctrl+Y",
+                            "Ctrl+E", "Ctrl+C", "Ctrl+P"}) {
+      QVERIFY2(commands->text().contains(key), key);
+    }
+    // Below the help text, which keeps its place.
+    const QRect help = FindControl<QLabel>(author, "Label4")->geometry();
+    QVERIFY(commands->geometry().top() >= help.bottom());
+    QCOMPARE(commands->textFormat(), Qt::PlainText);
+  }
+};
+
+QTEST_MAIN(WindowCommandsTest)
+#include "window_commands_test.moc"

@@ -1,0 +1,121 @@
+#include "layout_fixtures.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "field/controls.h"
+#include "field/geometry.h"
+#include "picture/colour_scheme.h"
+#include "platform/errors.h"
+#include "platform/numbers.h"
+
+namespace fieldlab::testing {
+
+namespace {
+
+template <typename T>
+const T& Pick(std::mt19937& random, const std::vector<T>& items) {
+  return items[std::uniform_int_distribution<std::size_t>(0, items.size() - 1)(random)];
+}
+
+std::string RandomText(std::mt19937& random) {
+  const std::vector<std::string> pieces = {
+      "0",  "1", "5", "18", ",",    ".", "-",    "e",    " ",   "\t", "\"",
+      "\\", "#", "=", "й",  "ЛАБА", "x", "\x01", "\x7f", "\\n", "𝜑",  "",
+  };
+  std::string text;
+  const int length = std::uniform_int_distribution<int>(0, 8)(random);
+  for (int i = 0; i < length; ++i) text += Pick(random, pieces);
+  return text;
+}
+
+float RandomValue(std::mt19937& random) {
+  const std::vector<float> special = {-0.0f,
+                                      0.0f,
+                                      field::FreeNode,
+                                      std::numeric_limits<float>::denorm_min(),
+                                      -std::numeric_limits<float>::denorm_min(),
+                                      std::numeric_limits<float>::min(),
+                                      std::numeric_limits<float>::max(),
+                                      -std::numeric_limits<float>::max(),
+                                      0.1f,
+                                      7.0f,
+                                      18.0f};
+  if (std::bernoulli_distribution(0.3)(random)) return Pick(random, special);
+  for (;;) {
+    const auto bits = static_cast<std::uint32_t>(random());
+    const float value = std::bit_cast<float>(bits);
+    if (std::isfinite(value)) return value;
+  }
+}
+
+}  // namespace
+
+bool InCross(int row, int col) {
+  return row >= 1 && row <= field::kRows && col >= 1 && col <= field::kColumns &&
+         (field::InBarColumns(col) || field::InArmRows(row));
+}
+
+layout::Layout RandomLayout(std::mt19937& random) {
+  const std::string sep(1, platform::DecimalSeparator());
+  const std::vector<std::string> bus_texts = {
+      "18",  "-1",  "0", "25" + sep + "5", "-3" + sep + "25",
+      " 7 ", "abc", "",  "1e5000",         "1" + sep + "5e3"};
+  auto coin = [&] { return std::bernoulli_distribution(0.5)(random); };
+
+  layout::Layout layout;
+  field::Controls& controls = layout.controls;
+  controls.fa1 = coin() ? Pick(random, bus_texts) : RandomText(random);
+  controls.e1 = RandomText(random);
+  controls.ed = RandomText(random);
+  for (bool* on : {&controls.cct, &controls.cc1, &controls.ccn, &controls.ccs, &controls.ccm,
+                   &controls.cc, &controls.rb1}) {
+    *on = coin();
+  }
+
+  picture::SetStartColors(layout.colours);
+  for (platform::TColor* colour :
+       {&layout.colours.EquipotentialColor, &layout.colours.GridTextColor,
+        &layout.colours.FrameColor, &layout.colours.BackgroundColor, &layout.colours.GuideColor,
+        &layout.colours.LevelColors[0], &layout.colours.LevelColors[4]}) {
+    const auto bits = static_cast<std::uint32_t>(random());
+    if (std::bernoulli_distribution(0.2)(random)) {
+      *colour = platform::SystemColor(bits & 0xFFu);
+    } else if (coin()) {
+      *colour = bits & 0xFFFFFFu;
+    }
+  }
+
+  // A number beyond Single never stays in fa1: the window puts 0 in its place.
+  try {
+    layout.fixed = layout::GridAfterReset(controls.fa1);
+  } catch (const platform::FloatError&) {
+    controls.fa1 = std::string(1, '0');  // GCC 12 warns falsely on the literal
+    layout.fixed = layout::GridAfterReset(controls.fa1);
+  }
+  const int nodes = std::uniform_int_distribution<int>(0, 60)(random);
+  for (int i = 0; i < nodes; ++i) {
+    const int r = std::uniform_int_distribution<int>(1, field::kRows)(random);
+    const int c = std::uniform_int_distribution<int>(1, field::kColumns)(random);
+    if (InCross(r, c)) layout.fixed[r][c] = RandomValue(random);
+  }
+  return layout;
+}
+
+layout::Layout FullestLayout() {
+  layout::Layout layout;
+  layout.controls = field::DefaultControls();
+  picture::SetStartColors(layout.colours);
+  layout.fixed = layout::GridAfterReset(layout.controls.fa1);
+  for (int r = 1; r <= field::kRows; ++r) {
+    for (int c = 1; c <= field::kColumns; ++c) {
+      if (InCross(r, c)) layout.fixed[r][c] = 1.23456791e-30f * float(r * 100 + c);
+    }
+  }
+  return layout;
+}
+
+}  // namespace fieldlab::testing
