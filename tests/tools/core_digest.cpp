@@ -150,7 +150,7 @@ void Guarded(Records& records, const std::string& step, F f) {
   try {
     f();
   } catch (const platform::Error& e) {
-    records.Add(step, std::string("error: ") + e.what());
+    records.Add(step, "error: " + e.message());
   }
 }
 
