@@ -8,12 +8,20 @@ namespace {
 
 using namespace fieldlab;
 
-void SolveAt(benchmark::State& bench, const char* accuracy) {
+void SolveAt(benchmark::State& bench, const char* accuracy, bool electrodes = false) {
   platform::SetDecimalSeparator(',');
   field::State state;
   field::Controls controls = field::DefaultControls();
   controls.e1 = accuracy;
   field::ResetFixedNodes(state, controls.fa1);
+  if (electrodes) {
+    // Two plates across the vertical bar and a point in the left arm, as a student draws them.
+    for (int c = 8; c <= 13; ++c) {
+      state.FixedPotential[3][c] = 4;
+      state.FixedPotential[8][c] = 14;
+    }
+    state.FixedPotential[5][4] = -2;
+  }
   int sweeps = 0;
   for (auto _ : bench) {
     sweeps = field::SolveField(state, controls);
@@ -31,9 +39,13 @@ void BM_SolveTight(benchmark::State& bench) {
 void BM_SolveOneSweep(benchmark::State& bench) {
   SolveAt(bench, "1000");
 }
+void BM_SolveElectrodes(benchmark::State& bench) {
+  SolveAt(bench, "0,01", true);
+}
 
 BENCHMARK(BM_SolveDefaults);
 BENCHMARK(BM_SolveTight);
 BENCHMARK(BM_SolveOneSweep);
+BENCHMARK(BM_SolveElectrodes);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "app/fonts.h"
+#include "app/version.h"
 #include "platform/canvas.h"
 
 namespace fieldlab::app {
@@ -92,6 +93,15 @@ QString CommandsText() {
       "(поля, переключатели, цвета и закреплённые узлы) хранится в файле *.fieldlab.");
 }
 
+// The version, the licence and the toolkit's credit, below the commands.
+QString LicenceText() {
+  return QString::fromUtf8(
+             "fieldlab %1 — свободная программа под лицензией MIT: её можно копировать, изменять "
+             "и раздавать. Окно построено на библиотеке Qt %2 (The Qt Company), по лицензии "
+             "LGPL v3.")
+      .arg(QString::fromUtf8(kVersion), QString::fromLatin1(qVersion()));
+}
+
 }  // namespace
 
 Tfrm2::Tfrm2(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -122,7 +132,9 @@ Tfrm2::Tfrm2(QWidget* parent) : QWidget(parent, Qt::Window) {
   bevel2->setObjectName("Bevel2");
   bevel2->setGeometry(16, 80, 721, 17);
 
-  QLabel* label2 = MakeLabel(this, "Label2", QStringLiteral("v 1.0"), QRect(656, 88, 81, 48));
+  QLabel* label2 =
+      MakeLabel(this, "Label2", QStringLiteral("v ") + QString::fromUtf8(kShortVersion),
+                QRect(656, 88, 81, 48));
   label2->setFont(MakeFont(platform::kWindowFontName, 15));
   SetColours(label2, QColor(0, 255, 0), QColor(255, 0, 255));
   label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -141,6 +153,11 @@ Tfrm2::Tfrm2(QWidget* parent) : QWidget(parent, Qt::Window) {
   label5->setFont(MakeFont(platform::kWindowFontName, 12));
   label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label5->setWordWrap(true);
+
+  QLabel* label6 = MakeLabel(this, "Label6", LicenceText(), QRect(24, 500, 721, 48));
+  label6->setFont(MakeFont(platform::kWindowFontName, 12));
+  label6->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label6->setWordWrap(true);
 
   resize(790, 116);
   move(2, 90);

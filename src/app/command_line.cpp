@@ -3,9 +3,21 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
+#include <algorithm>
 #include <cstdio>
+#include <exception>
+#include <iterator>
+#include <string_view>
 
+#include "app/layout_files.h"
+#include "app/picture_files.h"
+#include "app/qt_canvas.h"
 #include "app/version.h"
+#include "field/solver.h"
+#include "picture/redraw.h"
+#include "platform/errors.h"
+#include "report/report.h"
 
 namespace fieldlab::app {
 
@@ -16,7 +28,56 @@ void Print(std::FILE* stream, const QString& text) {
   std::fflush(stream);
 }
 
+// Qt's own options, which QApplication takes off the command line itself; those of the first
+// list take a value.
+constexpr std::string_view kToolkitOptionsWithValue[] = {"platform",
+                                                         "platformpluginpath",
+                                                         "platformtheme",
+                                                         "plugin",
+                                                         "qwindowgeometry",
+                                                         "qwindowicon",
+                                                         "qwindowtitle",
+                                                         "display",
+                                                         "geometry",
+                                                         "style",
+                                                         "stylesheet",
+                                                         "session",
+                                                         "name",
+                                                         "title",
+                                                         "qmljsdebugger",
+                                                         "fontengine"};
+constexpr std::string_view kToolkitFlags[] = {"reverse", "widgetcount", "nograb",
+                                              "dograb",  "sync",        "testability"};
+
+template <std::size_t N>
+bool OneOf(const std::string_view (&names)[N], std::string_view name) {
+  return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
+// The window's client area, whose board the headless picture shows.
+constexpr QSize kClientArea(643, 439);
+
+// As the window's error box says it: with a full stop.
+int Fail(const QString& message) {
+  Print(stderr, QStringLiteral("fieldlab: ") + message + QStringLiteral(".\n"));
+  return 1;
+}
+
 }  // namespace
+
+bool WantsWindow(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg.size() < 2 || arg[0] != '-') return false;  // a stray argument: the usage says why
+    arg.remove_prefix(arg[1] == '-' ? 2 : 1);
+    const std::string_view name = arg.substr(0, arg.find('='));
+    const bool with_value = OneOf(kToolkitOptionsWithValue, name);
+    // One of ours, or unknown: answered without a window.
+    if (!with_value && !OneOf(kToolkitFlags, name)) return false;
+    if (with_value && name.size() == arg.size()) ++i;  // the value follows
+  }
+  return true;
+}
 
 std::variant<CommandLine, int> ParseCommandLine(const QStringList& arguments) {
   QCommandLineParser parser;
@@ -85,6 +146,42 @@ std::variant<CommandLine, int> ParseCommandLine(const QStringList& arguments) {
     return refuse(QString::fromUtf8("-o действует только с --report или --export"));
   }
   return command;
+}
+
+int RunHeadless(const CommandLine& command) {
+  std::variant<layout::Layout, QString> read = ReadLayoutFile(command.layout);
+  if (const QString* why = std::get_if<QString>(&read)) return Fail(*why);
+  const layout::Layout& layout = std::get<layout::Layout>(read);
+  field::State state;
+  state.FixedPotential = layout.fixed;
+  try {
+    if (command.mode == CommandLine::Mode::Report) {
+      // What START and then "печать значений в файл" write.
+      field::SolveField(state, layout.controls);
+      const QString path = command.output.isEmpty() ? QStringLiteral("potenc.txt") : command.output;
+      report::WriteReport(state, QFile::encodeName(path).toStdString());
+      return 0;
+    }
+    const std::optional<PictureFormat> format = PictureFormatOf(command.output);
+    if (!format) {
+      return Fail(QString::fromUtf8("рисунок «%1» не записан: его имя должно кончаться на "
+                                    ".svg или .png")
+                      .arg(command.output));
+    }
+    QByteArray data;
+    if (*format == PictureFormat::Svg) {
+      data = BoardSvg(state, layout.colours, layout.controls, kClientArea);
+    } else {
+      QtCanvas canvas(kClientArea);
+      picture::Redraw(state, layout.colours, layout.controls, canvas);
+      canvas.Flush();
+      data = PngDocument(BoardImage(canvas.Image()));
+    }
+    WriteFileSafely(command.output, data);
+    return 0;
+  } catch (const std::exception& error) {
+    return Fail(QString::fromStdString(platform::MessageOf(error)));
+  }
 }
 
 }  // namespace fieldlab::app

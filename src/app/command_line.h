@@ -14,6 +14,10 @@ struct CommandLine {
   QString output;  // -o; for --report it defaults to potenc.txt in the current folder
 };
 
+// True when the command line holds nothing but the toolkit's own options (-style, -platform, …):
+// the window opens. Anything else is answered without a display, the usage included.
+bool WantsWindow(int argc, char** argv);
+
 // Parses the arguments, the program's name first. When the program is to end at once (--help,
 // --version, a bad option) it prints what is asked or what is wrong, with the usage, and gives
 // the exit code instead.

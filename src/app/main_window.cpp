@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -163,6 +164,7 @@ Tfrm::Tfrm(platform::Dialogs* dialogs, QWidget* parent)
   CreateControls();
   ConnectHandlers();
   SetUpLayoutCommands();
+  CreateReadout();
   FormCreate();
   // Every expose redraws the whole window once, as a paint from the system does.
   new ExposeWatch(this, [this] {
@@ -365,6 +367,7 @@ void Tfrm::Redraw() {
     throw;
   }
   ShowSurface();
+  UpdateReadout(pointer_);  // the new solve under a mouse that stands still
 }
 
 void Tfrm::ShowSurface() {
@@ -405,7 +408,10 @@ void Tfrm::FormPaint(const QRegion& region) {
 void Tfrm::paintEvent(QPaintEvent* event) {
   // The board is drawn at the density of the screen the window is on now.
   canvas_.SetDevicePixelRatio(devicePixelRatio());
-  if (paint_.PaintRunsRedraw()) FormPaint(paint_.TakeExposed() ? QRegion(rect()) : event->region());
+  const bool readout_only = TakeReadoutPaint(event->region());
+  if (paint_.PaintRunsRedraw() && !readout_only) {
+    FormPaint(paint_.TakeExposed() ? QRegion(rect()) : event->region());
+  }
   QPainter painter(this);
   // At a whole ratio the surface is the screen's pixels one for one; only a fractional density
   // scales it, and then smoothly.
@@ -443,7 +449,9 @@ void Tfrm::Button2Click() {
 }
 
 void Tfrm::Button3Click() {
-  Guard([this] { report::PrintValuesToFile(state_, *dialogs_); });
+  Guard([this] {
+    ShowReportPath(QFileInfo(report::PrintValuesToFile(state_, *dialogs_)).absoluteFilePath());
+  });
 }
 
 void Tfrm::Button4Click() {

@@ -21,8 +21,10 @@
 
 class QCheckBox;
 class QGroupBox;
+class QImage;
 class QLabel;
 class QLineEdit;
+class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
@@ -89,12 +91,21 @@ class Tfrm : public QWidget {
   void ExportPicture();
   void CopyPicture();
   void PrintPicture();
+  // The same without their dialogs. The export writes PNG or SVG by the name's ending; the print
+  // goes to the printer as it is set up, or to its PDF file. False when nothing was written, after
+  // the error box has said why.
+  bool ExportPicture(const QString& path);
+  bool PrintPicture(QPrinter& printer);
+  // The board's pixels as the window shows them.
+  QImage BoardImage();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   void CreateControls();
@@ -140,6 +151,21 @@ class Tfrm : public QWidget {
   QString plain_title_;
 
   // The picture and the readout.
+  // The readout line under the lower bus; the window follows the mouse for it.
+  void CreateReadout();
+  // The readout for the pointer at `at` (nothing: off the window), read from the last solve: the
+  // node under it on the board, else the note of where the report went, else nothing.
+  void UpdateReadout(std::optional<QPoint> at);
+  // Shows a text in the readout line; the board under it is shown, not redrawn.
+  void ShowReadout(const QString& text);
+  void ShowReportPath(const QString& path);
+  // For a paint of this region: true when it paints the readout line alone, after a change of
+  // the line; such a paint shows the surface without the redraw.
+  bool TakeReadoutPaint(const QRegion& region);
+  QLabel* readout_ = nullptr;
+  bool readout_painting_ = false;
+  std::optional<QPoint> pointer_;  // where the mouse last moved on the window
+  QString readout_note_;
 
   QLabel* Label1 = nullptr;
   QLineEdit* fa1 = nullptr;

@@ -12,9 +12,11 @@
 #include <QUndoStack>
 #include <exception>
 #include <string_view>
+#include <variant>
 
 #include "app/grid_history.h"
 #include "app/layout_dialogs.h"
+#include "app/layout_files.h"
 #include "app/main_window.h"
 #include "app/window_commands.h"
 #include "layout/layout_file.h"
@@ -154,32 +156,12 @@ bool Tfrm::OpenLayout() {
 }
 
 std::optional<layout::Layout> Tfrm::ReadLayoutFile(const QString& path) {
-  auto refuse = [&](const QString& why) {
-    dialogs_->ShowError(Utf8(Text("Схема ") + Quoted(path) + Text(" не открыта: ") + why));
+  std::variant<layout::Layout, QString> read = app::ReadLayoutFile(path);
+  if (const QString* why = std::get_if<QString>(&read)) {
+    dialogs_->ShowError(Utf8(*why));
     return std::nullopt;
-  };
-  const QFileInfo info(path);
-  if (!info.exists()) return refuse(Text("такого файла нет"));
-  if (!info.isFile()) return refuse(Text("это не обычный файл"));
-  // The size is asked first, so that a huge file is never read.
-  const qint64 limit = static_cast<qint64>(layout::kMaxFileBytes);
-  if (info.size() > limit) {
-    return refuse(Text("файл больше 1 МиБ (%1 байт)").arg(info.size()));
   }
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    return refuse(Text("файл не читается (%1)").arg(file.errorString()));
-  }
-  const QByteArray bytes = file.read(limit + 1);
-  if (file.error() != QFileDevice::NoError) {
-    return refuse(Text("файл не читается (%1)").arg(file.errorString()));
-  }
-  if (bytes.size() > limit) return refuse(Text("файл больше 1 МиБ"));
-  try {
-    return layout::ReadLayout(std::string_view(bytes.constData(), std::size_t(bytes.size())));
-  } catch (const layout::LayoutError& error) {
-    return refuse(QString::fromUtf8(error.what()));
-  }
+  return std::get<layout::Layout>(std::move(read));
 }
 
 bool Tfrm::SaveLayout() {

@@ -1,10 +1,216 @@
-// The main window's picture commands: export, clipboard, printing.
+// The main window's picture commands (export, clipboard, printing) and its readout line.
+#include <QChildEvent>
+#include <QClipboard>
+#include <QDate>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QStringList>
+#include <functional>
+#include <utility>
+
+#include "app/application_setup.h"
 #include "app/main_window.h"
+#include "app/picture_files.h"
+#include "app/qt_canvas.h"
+#include "edit/readout.h"
+#include "platform/errors.h"
 
 namespace fieldlab::app {
 
-void Tfrm::ExportPicture() {}
-void Tfrm::CopyPicture() {}
-void Tfrm::PrintPicture() {}
+namespace {
+
+QString Text(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
+
+// Below the lower bus (its frame ends at y 371) and above Label3 (y 416), across the board.
+constexpr QRect kReadoutLine(8, 378, 622, 20);
+
+// Tells when the mouse enters one of the window's controls, those added later included.
+class ControlEnterWatch : public QObject {
+ public:
+  ControlEnterWatch(QWidget* window, std::function<void()> entered)
+      : QObject(window), window_(window), entered_(std::move(entered)) {
+    for (QWidget* control : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      control->installEventFilter(this);
+    }
+    window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ && event->type() == QEvent::ChildAdded) {
+      static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+    } else if (watched != window_ && event->type() == QEvent::Enter) {
+      entered_();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QWidget* window_;
+  std::function<void()> entered_;
+};
+
+}  // namespace
+
+QImage Tfrm::BoardImage() {
+  return app::BoardImage(canvas_.Image());
+}
+
+void Tfrm::ExportPicture() {
+  KeepToolkitStoresAway();  // also where the window runs without the program's start-up
+  QFileDialog dialog(this, Text("Сохранить рисунок поля"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  const QStringList filters = {Text("Рисунок PNG (*.png)"), Text("Рисунок SVG (*.svg)")};
+  dialog.setNameFilters(filters);
+  // A name typed without an ending gets the one of the chosen kind; the dialog itself changes
+  // the ending of the name shown when the kind changes.
+  dialog.setDefaultSuffix(QStringLiteral("png"));
+  connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, filters](const QString& f) {
+    dialog.setDefaultSuffix(f == filters[1] ? QStringLiteral("svg") : QStringLiteral("png"));
+  });
+  dialog.selectFile(Text("поле.png"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  ExportPicture(dialog.selectedFiles().constFirst());
+}
+
+bool Tfrm::ExportPicture(const QString& path) {
+  if (path.isEmpty()) return false;
+  bool written = false;
+  Guard([&] {
+    const std::optional<PictureFormat> format = PictureFormatOf(path);
+    if (!format) {
+      throw platform::IoError(
+          Text("Рисунок пишется в файл PNG или SVG: имя «%1» должно кончаться на .png или .svg")
+              .arg(QDir::toNativeSeparators(path))
+              .toStdString());
+    }
+    const QByteArray data = *format == PictureFormat::Svg
+                                ? BoardSvg(state_, colours_, GatherControls(), size())
+                                : PngDocument(BoardImage());
+    WriteFileSafely(path, data);
+    written = true;
+  });
+  return written;
+}
+
+void Tfrm::CopyPicture() {
+  QGuiApplication::clipboard()->setImage(BoardImage());
+}
+
+void Tfrm::PrintPicture() {
+  KeepToolkitStoresAway();  // also where the window runs without the program's start-up
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(Text("Поле"));
+  // The preview's print button asks for the printer (or a PDF file) and prints through here.
+  QPrintPreviewDialog preview(&printer, this);
+  preview.setWindowTitle(Text("Печать рисунка поля"));
+  connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+          [this](QPrinter* target) { PrintPicture(*target); });
+  preview.exec();
+}
+
+bool Tfrm::PrintPicture(QPrinter& printer) {
+  bool printed = false;
+  Guard([&] {
+    // The whole page is made before the printer is touched: a failing redraw prints nothing.
+    const field::Controls controls = GatherControls();
+    const QByteArray board = BoardSvg(state_, colours_, controls, size());
+    const QStringList caption = PrintCaption(controls, QDate::currentDate());
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+      // Through a temporary file, as every file the program writes.
+      WriteFileSafely(printer.outputFileName(),
+                      PdfDocument(printer.pageLayout(), printer.resolution(), board, caption));
+    } else {
+      // A printer, or the preview's pages.
+      QPainter painter;
+      if (!painter.begin(&printer)) throw platform::IoError("Печать не удалась: принтер не готов");
+      PaintPrintedPage(painter, board, caption);
+      painter.end();
+    }
+    printed = true;
+  });
+  return printed;
+}
+
+void Tfrm::CreateReadout() {
+  readout_ = new QLabel(this);
+  readout_->setObjectName(QStringLiteral("readout"));
+  readout_->setGeometry(kReadoutLine);
+  readout_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  // A folder name may hold what looks like markup; it is shown as it is.
+  readout_->setTextFormat(Qt::PlainText);
+  // Transparent: with nothing to show the window looks as it always has, and the mouse reaches
+  // the window through it.
+  readout_->setAutoFillBackground(false);
+  readout_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  setMouseTracking(true);
+  // A control takes the mouse's moves for itself; its Enter tells that the pointer left the board.
+  new ControlEnterWatch(this, [this] {
+    pointer_.reset();
+    UpdateReadout(std::nullopt);
+  });
+}
+
+void Tfrm::mouseMoveEvent(QMouseEvent* event) {
+  pointer_ = event->position().toPoint();
+  UpdateReadout(pointer_);
+}
+
+void Tfrm::leaveEvent(QEvent* event) {
+  pointer_.reset();
+  UpdateReadout(std::nullopt);
+  QWidget::leaveEvent(event);
+}
+
+void Tfrm::UpdateReadout(std::optional<QPoint> at) {
+  std::optional<edit::NodeReading> reading;
+  // Before the first redraw there is no solve to read.
+  if (at && redraw_count_ > 0) reading = edit::ReadNode(state_, at->x(), at->y());
+  if (!reading) {
+    ShowReadout(readout_note_);
+    return;
+  }
+  readout_note_.clear();
+  ShowReadout(QString::fromStdString(edit::ReadoutText(*reading)));
+}
+
+void Tfrm::ShowReadout(const QString& text) {
+  if (!readout_ || readout_->text() == text) return;
+  // In the colour of the board's own texts, which stands out from the board's background.
+  const QColor ink = ResolveColor(colours_.GridTextColor);
+  if (readout_->palette().color(QPalette::WindowText) != ink) {
+    QPalette palette = readout_->palette();
+    palette.setColor(QPalette::WindowText, ink);
+    readout_->setPalette(palette);
+  }
+  readout_->setText(text);
+  // The window paints the board under the transparent line first; that paint, if it is all
+  // there is to paint, only shows the surface (TakeReadoutPaint).
+  readout_painting_ = true;
+}
+
+bool Tfrm::TakeReadoutPaint(const QRegion& region) {
+  const bool only_the_line =
+      readout_painting_ && readout_->geometry().contains(region.boundingRect());
+  readout_painting_ = false;
+  return only_the_line;
+}
+
+void Tfrm::ShowReportPath(const QString& path) {
+  // Stays until the mouse next reads a node.
+  readout_note_ = Text("значения записаны в файл %1").arg(QDir::toNativeSeparators(path));
+  ShowReadout(readout_note_);
+}
 
 }  // namespace fieldlab::app

@@ -1,5 +1,8 @@
 #include "field/solver.h"
 
+#include <array>
+#include <cmath>
+
 #include "field/domain.h"
 #include "platform/numbers.h"
 
@@ -48,6 +51,40 @@ void WriteStart(State& s) {
   }
 }
 
+// The interior nodes in wavefront order: by anti-diagonal (row + column) ascending, within a
+// diagonal by row. A node's mean needs its lower and left neighbours from this sweep, which lie
+// on the diagonal before, and its upper and right ones from the sweep before, which lie on the
+// diagonal after. So the nodes of one diagonal do not depend on each other, and taking the
+// diagonals in turn gives the same values as the rows from the bottom up, while the processor
+// can work on the means of a whole diagonal at once instead of one long chain.
+struct Cell {
+  int r;
+  int c;
+};
+constexpr int kInteriorNodes = 84;
+constexpr int kFirstDiagonal = 5 + 2;  // row + column of the lowest left interior node
+constexpr int kLastDiagonal = 6 + 19;  // and of the highest right one
+constexpr int kDiagonals = kLastDiagonal - kFirstDiagonal + 1;
+
+struct Wavefront {
+  std::array<Cell, kInteriorNodes> cells{};
+  std::array<int, kDiagonals + 1> start{};  // diagonal i holds cells[start[i]] .. [start[i+1]-1]
+};
+constexpr Wavefront kWavefront = [] {
+  Wavefront w;
+  int n = 0;
+  for (int i = 0; i < kDiagonals; ++i) {
+    w.start[i] = n;
+    for (int r = 2; r <= 9; ++r) {
+      const int c = kFirstDiagonal + i - r;
+      if (IsInterior(r, c)) w.cells[n++] = {r, c};
+    }
+  }
+  w.start[kDiagonals] = n;
+  if (n != kInteriorNodes) throw "the domain has 84 interior nodes";
+  return w;
+}();
+
 }  // namespace
 
 int SolveField(State& s, const Controls& controls) {
@@ -58,59 +95,116 @@ int SolveField(State& s, const Controls& controls) {
   s.FaTwoThirds = ToDouble(third * 2);
   WriteStart(s);
 
-  // The free interior nodes in sweep order: rows 2..9 ascending, within a row columns 2..19.
-  struct Node {
-    int r;
-    int c;
-  } free_nodes[84];
-  int count = 0;
-  for (int r = 2; r <= 9; ++r) {
-    for (int c = 2; c <= 19; ++c) {
-      if (IsInterior(r, c) && IsFree(s.FixedPotential[r][c])) free_nodes[count++] = {r, c};
-    }
-  }
-
   // Merge the fixed nodes over the boundary values and the guess, bit for bit.
   Grid& p = s.Potential;
   for (int r = 1; r <= kRows; ++r) {
     for (int c = 1; c <= kColumns; ++c) {
       const float fixed = s.FixedPotential[r][c];
-      p[r][c] = IsFree(fixed) ? s.PrevPotential[r][c] : fixed;
+      const float start = s.PrevPotential[r][c];  // read either way, so the merge vectorizes
+      p[r][c] = IsFree(fixed) ? start : fixed;
     }
   }
-  // Copying Potential into PrevPotential and merging again before each further sweep leaves
-  // Potential as it is (the sweep never changes a fixed node), so only the free nodes' values
-  // before the sweep need keeping, for the convergence test.
-  float before[84];
-  int sweep = 1;
-  for (;; ++sweep) {
-    for (int k = 0; k < count; ++k) {
-      const auto [r, c] = free_nodes[k];
-      before[k] = p[r][c];
+
+  // The free interior nodes in wavefront order, and where each diagonal begins among them.
+  // Each keeps a pointer to its row of Potential, for the relaxation.
+  using Row = Grid::value_type;
+  struct Node {
+    Row* row;
+    int r;
+    int c;
+  } free_nodes[kInteriorNodes];
+  int diagonal_start[kDiagonals + 1];
+  int count = 0;
+  for (int i = 0; i < kDiagonals; ++i) {
+    diagonal_start[i] = count;
+    for (int k = kWavefront.start[i]; k < kWavefront.start[i + 1]; ++k) {
+      const auto [r, c] = kWavefront.cells[k];
+      free_nodes[count] = {&p[r], r, c};
+      count += IsFree(s.FixedPotential[r][c]);
+    }
+  }
+  diagonal_start[kDiagonals] = count;
+
+  // One diagonal of one sweep: keeps each node's value before it in `before` and stores the
+  // mean of the four neighbours straight into the grid.
+  const auto relax = [&](int diagonal, float* before) {
+    for (int k = diagonal_start[diagonal]; k < diagonal_start[diagonal + 1]; ++k) {
+      const Row& below = free_nodes[k].row[-1];
+      Row& at = free_nodes[k].row[0];
+      const Row& above = free_nodes[k].row[1];
+      const int c = free_nodes[k].c;
+      before[k] = at[c];
       // Below, above, left, right. The mean of four Singles cannot leave the Single range, so
       // the store needs no check.
-      const Extended sum = Extended(p[r - 1][c]) + p[r + 1][c] + p[r][c - 1] + p[r][c + 1];
-      p[r][c] = static_cast<float>(sum / 4);
+      const Extended sum = Extended(below[c]) + above[c] + at[c - 1] + at[c + 1];
+      at[c] = static_cast<float>(sum / 4);
     }
-    bool converged = true;
-    for (int k = 0; k < count && converged; ++k) {
-      const auto [r, c] = free_nodes[k];
-      const double change = static_cast<double>(platform::Abs(Extended(p[r][c]) - before[k]));
-      converged = !(change > accuracy);
+  };
+  // Whether some node changed by more than the accuracy from `before` to `after`. The answer
+  // does not depend on the order of the scan, so it starts where the last scan found a change,
+  // the likeliest place to find one again.
+  int hint = 0;
+  const auto changed = [&](const float* before, const auto& after) {
+    using std::fabs;  // or the software type's own
+    for (int i = 0; i < count; ++i) {
+      const int k = hint + i < count ? hint + i : hint + i - count;
+      const double change = static_cast<double>(fabs(Extended(after(k)) - before[k]));
+      if (change > accuracy) {
+        hint = k;
+        return true;
+      }
     }
-    if (converged) break;
-    if (sweep == kMaxSweeps) {
-      throw platform::SolveError(
-          "Поле не удалось рассчитать: после " + platform::IntToStr(kMaxSweeps) +
-          " итераций потенциалы всё ещё меняются больше, чем на точность e = " +
-          platform::FloatToStr(accuracy) + ". Задайте точность e больше нуля, например 0" +
-          platform::DecimalSeparator() + "01");
+    return false;
+  };
+  // PrevPotential ends as the grid before the last sweep, also when the bound stops the solve;
+  // `now`, if given, takes the free nodes of Potential back to an earlier sweep.
+  const auto finish = [&](const float* before, const float* now) {
+    s.PrevPotential = p;
+    for (int k = 0; k < count; ++k) {
+      const Node& node = free_nodes[k];
+      s.PrevPotential[node.r][node.c] = before[k];
+      if (now) p[node.r][node.c] = now[k];
+    }
+  };
+  const auto stop_at_bound = [&] {
+    throw platform::SolveError(
+        "Поле не удалось рассчитать: после " + platform::IntToStr(kMaxSweeps) +
+        " итераций потенциалы всё ещё меняются больше, чем на точность e = " +
+        platform::FloatToStr(accuracy) + ". Задайте точность e больше нуля, например 0" +
+        platform::DecimalSeparator() + "01");
+  };
+
+  // Two sweeps at a time, the second two diagonals behind the first. Its diagonal needs the
+  // first sweep's diagonal after it, which is then done, and the first sweep no longer reads
+  // the diagonal that the second overwrites; so the two chains of means run side by side. The
+  // convergence tests follow both sweeps; when the first has settled, the second is taken back.
+  // Copying Potential into PrevPotential and merging again before each further sweep leaves
+  // Potential as it is (the sweep never changes a fixed node), so only the free nodes' values
+  // before each sweep need keeping.
+  constexpr int kLag = 2;
+  float before_first[kInteriorNodes];
+  float before_second[kInteriorNodes];  // also the first sweep's results
+  const auto first_result = [&](int k) { return before_second[k]; };
+  const auto second_result = [&](int k) { return free_nodes[k].row[0][free_nodes[k].c]; };
+  static_assert(kMaxSweeps % 2 == 0, "the bound falls on the second sweep of a pair");
+  for (int sweep = 1;; sweep += 2) {
+    for (int i = 0; i < kDiagonals + kLag; ++i) {
+      if (i < kDiagonals) relax(i, before_first);
+      if (i >= kLag) relax(i - kLag, before_second);
+    }
+    if (!changed(before_first, first_result)) {
+      finish(before_first, before_second);
+      return sweep;
+    }
+    if (!changed(before_second, second_result)) {
+      finish(before_second, nullptr);
+      return sweep + 1;
+    }
+    if (sweep + 1 == kMaxSweeps) {
+      finish(before_second, nullptr);
+      stop_at_bound();
     }
   }
-  // PrevPotential ends as the grid before the last sweep.
-  s.PrevPotential = p;
-  for (int k = 0; k < count; ++k) s.PrevPotential[free_nodes[k].r][free_nodes[k].c] = before[k];
-  return sweep;
 }
 
 }  // namespace fieldlab::field

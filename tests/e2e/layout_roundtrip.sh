@@ -171,4 +171,9 @@ cmp potenc.txt "$WORK/built.txt" || fail "the opened layout gives another potenc
 [[ $(ls -A | sort | tr '\n' ' ') == "lab.fieldlab potenc.txt " ]] ||
   fail "files in the folder: $(ls -A | tr '\n' ' ')"
 
+# The command line gives the window's report for the saved layout, without a display.
+env -u DISPLAY "$FIELDLAB" --report lab.fieldlab -o "$WORK/headless.txt" 2>"$WORK/headless.log" ||
+  fail "--report failed: $(cat "$WORK/headless.log")"
+cmp "$WORK/headless.txt" "$WORK/built.txt" || fail "--report wrote another report than the window"
+
 echo "layout_roundtrip: 1 passed, 0 failed"

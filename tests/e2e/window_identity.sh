@@ -67,6 +67,11 @@ picture() {
 MAIN=$(start)
 class=$(xprop -id "$MAIN" WM_CLASS)
 [[ $class == 'WM_CLASS(STRING) = "fieldlab", "fieldlab"' ]] || fail "window class: $class"
+# The icon may reach the server a moment after the window is mapped.
+for ((i = 0; i < WAIT * 10; i++)); do
+  xprop -id "$MAIN" _NET_WM_ICON | grep -q 'Icon (' && break
+  sleep 0.1
+done
 xprop -id "$MAIN" _NET_WM_ICON | grep -q 'Icon (' || fail "the window has no icon"
 picture "$MAIN" "$WORK/default.png"
 stop_app

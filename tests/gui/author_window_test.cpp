@@ -7,6 +7,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "app/version.h"
 #include "window_fixture.h"
 
 using fieldlab::app::Tfrm2;
@@ -49,6 +50,18 @@ class AuthorWindowTest : public QObject {
     QCOMPARE(help->visibleRegion(), QRegion(help->rect()));
     const int wrapped = help->heightForWidth(721);
     QVERIFY2(wrapped > 0 && wrapped <= 220, qPrintable(QString::number(wrapped)));
+  }
+
+  // The version comes from the project; the licence and the toolkit's credit are named.
+  void ShowsTheVersionTheLicenceAndTheToolkit() {
+    QCOMPARE(Label("Label2")->text(), QString("v 1.0"));
+    const QString licence = Label("Label6")->text();
+    QVERIFY2(licence.startsWith(QString("fieldlab ") + fieldlab::app::kVersion),
+             qPrintable(licence));
+    QVERIFY(licence.contains("MIT"));
+    QVERIFY(licence.contains(QString("Qt ") + qVersion()));
+    QVERIFY(licence.contains("LGPL v3"));
+    QVERIFY(Label("Label6")->geometry().top() >= Label("Label5")->geometry().bottom());
   }
 
   void HelpTextKeepsItsRunsOfBlanks() {

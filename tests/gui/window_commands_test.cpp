@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QtTest>
@@ -145,7 +146,14 @@ class WindowCommandsTest : public QObject, private WindowFixture {
     auto* edit = qobject_cast<QLineEdit*>(target);
     if (edit) edit->setCursorPosition(0);
     const QString text = edit ? edit->text() : QString();
+    // The picture commands ask in dialogs of their own (a file name, a printer): cancel them.
+    QTimer cancel;
+    connect(&cancel, &QTimer::timeout, [] {
+      if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+    });
+    cancel.start(20);
     QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(held));
+    cancel.stop();
     for (std::size_t i = 0; i < spies.size(); ++i) {
       QCOMPARE(spies[i]->count(), kCommands[i] == command ? 1 : 0);
     }

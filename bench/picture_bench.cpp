@@ -1,0 +1,101 @@
+#include <benchmark/benchmark.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include "app/main_window.h"
+#include "app/picture_files.h"
+#include "field/controls.h"
+#include "field/domain.h"
+#include "picture/colour_scheme.h"
+#include "platform/numbers.h"
+
+namespace {
+
+using namespace fieldlab;
+
+// The windows need an application; it is made only when one of these benchmarks runs.
+void EnsureApplication() {
+  static QApplication* app = [] {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "fieldlab_bench";
+    static char* argv[] = {name, nullptr};
+    return new QApplication(argc, argv);
+  }();
+  (void)app;
+}
+
+field::Controls EveryOverlay() {
+  field::Controls controls = field::DefaultControls();
+  controls.cct = controls.cc1 = controls.ccn = controls.ccs = controls.ccm = controls.cc = true;
+  controls.rb1 = false;  // smoothed equipotentials
+  return controls;
+}
+
+// The SVG document of the board with every overlay on: the redraw, solve included, on the SVG
+// canvas.
+void BM_BoardSvgEveryOverlay(benchmark::State& bench) {
+  EnsureApplication();
+  platform::SetDecimalSeparator(',');
+  const field::Controls controls = EveryOverlay();
+  field::State state;
+  picture::Colours colours;
+  field::ResetFixedNodes(state, controls.fa1);
+  picture::SetStartColors(colours);
+  std::size_t bytes = 0;
+  for (auto _ : bench) {
+    const QByteArray svg = app::BoardSvg(state, colours, controls, QSize(643, 439));
+    bytes = static_cast<std::size_t>(svg.size());
+    benchmark::DoNotOptimize(svg.constData());
+  }
+  bench.counters["bytes"] = static_cast<double>(bytes);
+}
+
+// The whole export from the window: the document and its file, through a temporary one.
+void BM_ExportSvgEveryOverlay(benchmark::State& bench) {
+  EnsureApplication();
+  platform::SetDecimalSeparator(',');
+  app::Tfrm frm;
+  for (const char* name : {"cc1", "ccn", "ccs", "ccm", "cc", "rb2"}) {
+    frm.findChild<QAbstractButton*>(name)->setChecked(true);
+  }
+  QTemporaryDir folder;
+  const QString path = folder.filePath("board.svg");
+  for (auto _ : bench) {
+    if (!frm.ExportPicture(path)) bench.SkipWithError("export failed");
+  }
+}
+
+// One mouse move onto another node: the reading from the last solve, and the line painted when
+// the event loop comes round.
+void BM_ReadoutUpdate(benchmark::State& bench) {
+  EnsureApplication();
+  platform::SetDecimalSeparator(',');
+  app::Tfrm frm;
+  frm.show();
+  while (frm.RedrawCount() == 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  const QPointF nodes[] = {QPointF(320, 250), QPointF(350, 250)};
+  int next = 0;
+  const int redraws = frm.RedrawCount();
+  for (auto _ : bench) {
+    QMouseEvent move(QEvent::MouseMove, nodes[next], frm.mapToGlobal(nodes[next]), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&frm, &move);
+    QCoreApplication::sendPostedEvents();  // the paint the move asked for
+    next ^= 1;
+  }
+  QCoreApplication::processEvents();
+  if (frm.RedrawCount() != redraws) bench.SkipWithError("a mouse move redrew the board");
+  if (frm.findChild<QLabel*>("readout")->text().isEmpty()) bench.SkipWithError("no readout");
+}
+
+BENCHMARK(BM_BoardSvgEveryOverlay)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ExportSvgEveryOverlay)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ReadoutUpdate)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+
+}  // namespace

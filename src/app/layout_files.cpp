@@ -1,0 +1,48 @@
+#include "app/layout_files.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <string_view>
+
+#include "layout/layout_file.h"
+
+namespace fieldlab::app {
+
+namespace {
+
+QString Text(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
+
+}  // namespace
+
+std::variant<layout::Layout, QString> ReadLayoutFile(const QString& path) {
+  auto refuse = [&](const QString& why) {
+    return Text("Схема «") + QFileInfo(path).fileName() + Text("» не открыта: ") + why;
+  };
+  const QFileInfo info(path);
+  if (!info.exists()) return refuse(Text("такого файла нет"));
+  if (!info.isFile()) return refuse(Text("это не обычный файл"));
+  // The size is asked first, so that a huge file is never read.
+  const qint64 limit = static_cast<qint64>(layout::kMaxFileBytes);
+  if (info.size() > limit) {
+    return refuse(Text("файл больше 1 МиБ (%1 байт)").arg(info.size()));
+  }
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    return refuse(Text("файл не читается (%1)").arg(file.errorString()));
+  }
+  const QByteArray bytes = file.read(limit + 1);
+  if (file.error() != QFileDevice::NoError) {
+    return refuse(Text("файл не читается (%1)").arg(file.errorString()));
+  }
+  if (bytes.size() > limit) return refuse(Text("файл больше 1 МиБ"));
+  try {
+    return layout::ReadLayout(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+  } catch (const layout::LayoutError& error) {
+    return refuse(QString::fromUtf8(error.what()));
+  }
+}
+
+}  // namespace fieldlab::app

@@ -1,0 +1,171 @@
+#include "app/picture_files.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPdfWriter>
+#include <QPointF>
+#include <QRectF>
+#include <QSaveFile>
+#include <QStorageInfo>
+#include <QSvgRenderer>
+#include <algorithm>
+
+#include "app/fonts.h"
+#include "app/svg_canvas.h"
+#include "field/geometry.h"
+#include "picture/redraw.h"
+#include "platform/canvas.h"
+#include "platform/dialogs.h"
+#include "platform/errors.h"
+
+namespace fieldlab::app {
+
+namespace {
+
+constexpr const char* kNothingToDraw = "Поле не видно в окне: рисовать нечего";
+
+QString Text(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
+
+QString Shown(const QString& path) {
+  return QDir::toNativeSeparators(path);
+}
+
+QString ValuesLine(const field::Controls& controls) {
+  return Text("потенциал fa = %1 В,   точность e = %2,   кол-во линий: %3")
+      .arg(QString::fromStdString(controls.fa1).trimmed(),
+           QString::fromStdString(controls.e1).trimmed(),
+           QString::fromStdString(controls.ed).trimmed());
+}
+
+// What stopped a write, found by looking at the place once it has failed.
+QString WhyNotWritten(const QString& path, qint64 size, const QSaveFile& file) {
+  const QFileInfo target(path);
+  const QFileInfo folder(target.absolutePath());
+  if (target.isDir()) return Text("под этим именем уже есть папка");
+  if (!folder.isDir()) return Text("нет папки «%1»").arg(Shown(folder.absoluteFilePath()));
+  if (!folder.isWritable()) {
+    return Text("в папку «%1» нельзя записывать").arg(Shown(folder.absoluteFilePath()));
+  }
+  if (target.exists() && !target.isWritable()) return Text("файл защищён от записи");
+  // The temporary copy needs room for the whole file next to the old one.
+  constexpr qint64 kSlack = 64 * 1024;
+  const QStorageInfo storage(folder.absoluteFilePath());
+  if (storage.isValid() && storage.bytesAvailable() < size + kSlack) {
+    return Text("на диске не хватает места");
+  }
+  return Text("ошибка записи (%1)").arg(file.errorString());
+}
+
+}  // namespace
+
+QRect BoardRect(QSize client) {
+  const field::Corners band = field::kClearedBand;
+  // The band is drawn as a rectangle, whose right and bottom edges it does not cover.
+  const QRect painted(QPoint(std::min(band.x1, band.x2), std::min(band.y1, band.y2)),
+                      QPoint(std::max(band.x1, band.x2) - 1, std::max(band.y1, band.y2) - 1));
+  return painted & QRect(QPoint(0, 0), client);
+}
+
+QImage BoardImage(const QImage& surface) {
+  const qreal density = surface.devicePixelRatio();
+  const QRect board = BoardRect(surface.deviceIndependentSize().toSize());
+  // (A null rectangle would copy the whole image.)
+  if (board.isEmpty()) return QImage();
+  const QRect pixels(QPoint(qRound(board.left() * density), qRound(board.top() * density)),
+                     QSize(qRound(board.width() * density), qRound(board.height() * density)));
+  QImage image = surface.copy(pixels);
+  image.setDevicePixelRatio(density);
+  return image;
+}
+
+QByteArray BoardSvg(field::State& state, const picture::Colours& colours,
+                    const field::Controls& controls, QSize client) {
+  const QRect board = BoardRect(client);
+  if (board.isEmpty()) throw platform::Error(kNothingToDraw);
+  SvgCanvas canvas(board, Text(platform::kApplicationTitle), ValuesLine(controls));
+  picture::Redraw(state, colours, controls, canvas);
+  return canvas.Finish();
+}
+
+QStringList PrintCaption(const field::Controls& controls, QDate date) {
+  return {ValuesLine(controls), Text("дата: %1").arg(date.toString(QStringLiteral("dd.MM.yyyy")))};
+}
+
+void PaintPrintedPage(QPainter& painter, const QByteArray& board_svg, const QStringList& caption) {
+  const QRectF page(0, 0, painter.device()->width(), painter.device()->height());
+  QSvgRenderer board(board_svg);
+  const QSizeF size = board.viewBoxF().size();
+  InstallFontSubstitutions();
+  QFont font(Text(platform::kPointNumberFontName));
+  font.setPointSize(11);
+  const QFontMetricsF metrics(font, painter.device());
+  // A blank line between the board and the caption.
+  const qreal caption_height = metrics.lineSpacing() * (caption.size() + 1);
+  const qreal scale = std::min(page.width() / size.width(),
+                               std::max(0.0, page.height() - caption_height) / size.height());
+  const QRectF target(page.topLeft(), size * scale);
+  painter.save();
+  // Marks that run off the board stay off the paper, as they would off an SVG viewer's page.
+  painter.setClipRect(target);
+  board.render(&painter, target);
+  painter.restore();
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  qreal baseline = target.bottom() + metrics.lineSpacing() + metrics.ascent();
+  for (const QString& line : caption) {
+    painter.drawText(QPointF(page.left(), baseline), line);
+    baseline += metrics.lineSpacing();
+  }
+}
+
+QByteArray PdfDocument(const QPageLayout& layout, int resolution, const QByteArray& board_svg,
+                       const QStringList& caption) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter pdf(&buffer);
+    pdf.setPageLayout(layout);
+    pdf.setResolution(resolution);
+    pdf.setCreator(QStringLiteral("fieldlab"));
+    pdf.setTitle(Text(platform::kApplicationTitle));
+    QPainter painter;
+    if (!painter.begin(&pdf)) throw platform::IoError("Не удалось начать документ PDF");
+    PaintPrintedPage(painter, board_svg, caption);
+    painter.end();
+  }
+  return buffer.data();
+}
+
+QByteArray PngDocument(const QImage& image) {
+  if (image.isNull()) throw platform::Error(kNothingToDraw);
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG")) throw platform::IoError("Не удалось закодировать рисунок PNG");
+  return buffer.data();
+}
+
+std::optional<PictureFormat> PictureFormatOf(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix == QStringLiteral("png")) return PictureFormat::Png;
+  if (suffix == QStringLiteral("svg")) return PictureFormat::Svg;
+  return std::nullopt;
+}
+
+void WriteFileSafely(const QString& path, const QByteArray& data) {
+  QSaveFile file(path);
+  // The flush first: commit() would rename a file whose last write failed (QTBUG-75077).
+  if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.flush() &&
+      file.commit()) {
+    return;
+  }
+  const QString why = WhyNotWritten(path, data.size(), file);
+  file.cancelWriting();
+  throw platform::IoError(Text("Файл «%1» не записан: %2").arg(Shown(path), why).toStdString());
+}
+
+}  // namespace fieldlab::app

@@ -1,0 +1,54 @@
+#pragma once
+// The board as a picture to keep: which part of the window it is, its pixels, its SVG document,
+// its printed page, and the safe writing of the files they go to.
+#include <QByteArray>
+#include <QDate>
+#include <QImage>
+#include <QPageLayout>
+#include <QPainter>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "field/controls.h"
+#include "field/state.h"
+#include "picture/colours.h"
+
+namespace fieldlab::app {
+
+// The board: the band every redraw paints over first (the cross with the margin down to row 0,
+// across the window), as far as it lies in a client area of this size. Window pixels.
+QRect BoardRect(QSize client);
+
+// The board's pixels as the window shows them, at the density of the surface.
+QImage BoardImage(const QImage& surface);
+
+// The redraw run on the SVG canvas for the board of a client area of this size. It solves as
+// every redraw does; its errors propagate and no document comes of it.
+QByteArray BoardSvg(field::State& state, const picture::Colours& colours,
+                    const field::Controls& controls, QSize client);
+
+// The lines printed under the board: the values of fa and e, the number of lines, the date.
+QStringList PrintCaption(const field::Controls& controls, QDate date);
+
+// One page: the board of the SVG document scaled to the width of the painter's device (less when
+// the caption would not fit under it), the caption below.
+void PaintPrintedPage(QPainter& painter, const QByteArray& board_svg, const QStringList& caption);
+
+// The page as a PDF document with the given layout and resolution.
+QByteArray PdfDocument(const QPageLayout& layout, int resolution, const QByteArray& board_svg,
+                       const QStringList& caption);
+
+QByteArray PngDocument(const QImage& image);
+
+enum class PictureFormat { Png, Svg };
+// By the name's ending, in any case; nothing for another ending.
+std::optional<PictureFormat> PictureFormatOf(const QString& path);
+
+// Writes the file through a temporary one in its folder that is then renamed over it, so a
+// failure leaves an old file as it was. Raises platform::IoError that says in Russian why.
+void WriteFileSafely(const QString& path, const QByteArray& data);
+
+}  // namespace fieldlab::app

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The command line without a display: help, version, a bad option, and the headless report and
+# picture of layout files, good and bad.
+# Usage: command_line.sh <fieldlab binary> <build dir> <version>
+set -euo pipefail
+
+FIELDLAB=$(realpath "$1")
+REPORT_FOR="$(realpath "$2")/tests/report_for"
+VERSION=$3
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+cd "$WORK"
+unset DISPLAY WAYLAND_DISPLAY
+
+failures=0
+check() {  # check NAME CONDITION...
+  local name=$1
+  shift
+  if "$@"; then echo "ok: $name"; else echo "FAIL: $name" >&2; failures=$((failures + 1)); fi
+}
+run() {  # run EXPECTED_STATUS ARGS...: the status, standard output and error kept in files
+  local expected=$1 status=0
+  shift
+  "$FIELDLAB" "$@" >out.txt 2>err.txt || status=$?
+  [[ $status == "$expected" ]] || { echo "status $status, wanted $expected: $*" >&2; cat err.txt >&2; return 1; }
+}
+
+check "--version" run 0 --version
+check "the version is the project's" grep -qx "fieldlab $VERSION" out.txt
+check "--help" run 0 --help
+check "the help names --report and --export" grep -q -- '--export' out.txt
+check "a bad option" run 2 --no-such-option
+check "a bad option prints the usage" grep -q -- '--report' err.txt
+check "-o alone" run 2 -o x.txt
+check "--export needs -o" run 2 --export a.fieldlab
+check "a stray argument" run 2 stray
+
+printf 'fieldlab-layout 1\n# two nodes at 7 V\nnode 5 3 7\nnode 5 4 7\nend\n' >plates.fieldlab
+"$REPORT_FOR" 7 5 3 5 4 >expected.txt
+check "--report into potenc.txt" run 0 --report plates.fieldlab
+check "the report is the core's" cmp -s potenc.txt expected.txt
+check "--report -o" run 0 --report plates.fieldlab -o other.txt
+check "the named file" cmp -s other.txt expected.txt
+
+check "--export SVG" run 0 --export plates.fieldlab -o board.svg
+check "an SVG document" grep -q '<svg' board.svg
+check "--export PNG" run 0 --export plates.fieldlab -o board.png
+check "a PNG image" bash -c '[[ $(head -c 8 board.png | od -An -tx1 | tr -d " \n") == 89504e470d0a1a0a ]]'
+check "another ending" run 1 --export plates.fieldlab -o board.gif
+check "no file for it" test ! -e board.gif
+
+printf 'fieldlab-layout 1\nnode 5 30 7\nend\n' >outside.fieldlab
+cp potenc.txt before.txt
+check "a node outside the grid" run 1 --report outside.fieldlab
+check "its message names the line" grep -q 'строка 2' err.txt
+check "the old report stays" cmp -s potenc.txt before.txt
+check "a missing file" run 1 --report missing.fieldlab
+check "its message" grep -q 'не открыта' err.txt
+
+echo "command_line: $failures failed"
+[[ $failures == 0 ]]
