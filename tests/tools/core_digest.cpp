@@ -1,5 +1,6 @@
 // Runs the core over seeded random layouts and prints one digest per layout and step: the
-// edits, the solve, each overlay on a recording canvas, the point queries and the report.
+// edits, the solve, each overlay on a recording canvas, the point queries, the readout under
+// the mouse and the report.
 // Built once per extended type, so that the two can be compared bit for bit, here and on other
 // platforms.
 //   core_digest                  print the digests
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "edit/mouse.h"
+#include "edit/readout.h"
 #include "field/domain.h"
 #include "field/solver.h"
 #include "picture/board.h"
@@ -232,6 +234,13 @@ Records RunLayout(int layout) {
        [&](platform::Canvas& c) { picture::DrawGraphPaperOffsets(state, colours, c); });
   draw("levels",
        [&](platform::Canvas& c) { picture::DrawEquipotentialLines(state, colours, controls, c); });
+  for (int k = 4; k > 0; --k) {
+    const int x = 20 + random.Below(640), y = 60 + random.Below(360);
+    const auto reading = edit::ReadNode(state, x, y);
+    Guarded(records, "readout", [&] {
+      records.Add("readout", reading ? edit::ReadoutText(*reading) : "off the board");
+    });
+  }
   records.Add("report", report::ReportText(state));
   return records;
 }
