@@ -14,7 +14,7 @@ BENCHMARK(BM_StrToFloat);
 
 void BM_FloatToStr(benchmark::State& bench) {
   SetDecimalSeparator(',');
-  for (auto _ : bench) benchmark::DoNotOptimize(FloatToStr(5.9999637603759765625L));
+  for (auto _ : bench) benchmark::DoNotOptimize(FloatToStr(5.9999637603759765625));
 }
 BENCHMARK(BM_FloatToStr);
 

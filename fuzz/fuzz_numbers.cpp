@@ -1,5 +1,6 @@
 // Number texts: parsing arbitrary bytes never fails other than with ConvertError, and the texts
-// the program shows read back as the value they show.
+// the program shows read back as the value they show. Built once per extended type
+// (fuzz_numbers_soft with the software one), both checked against the C library's strtold.
 //
 // Input: one control byte (bit 0: decimal separator comma or period; bits 1-2: what the rest
 // is), then either a text or the bits of a Single, a Double or an Extended.
@@ -14,6 +15,7 @@
 #include <string_view>
 
 #include "platform/errors.h"
+#include "platform/extended.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -21,12 +23,27 @@ namespace {
 using fieldlab::platform::ConvertError;
 using fieldlab::platform::Extended;
 using fieldlab::platform::FloatToStr;
+using fieldlab::platform::SoftExtended;
 using fieldlab::platform::StrToFloat;
 using fieldlab::platform::StrToInt;
 
 [[noreturn]] void Violated(const char* what, const std::string& detail) {
   std::fprintf(stderr, "property violated: %s: %s\n", what, detail.c_str());
   __builtin_trap();
+}
+
+bool IsFinite(Extended v) {
+  return !fieldlab::platform::IsNaN(v) && !fieldlab::platform::IsInf(v);
+}
+
+// The same 80 bits, the sign of zero included, as the C library's long double.
+bool SameBits(long double expected, Extended actual) {
+  const SoftExtended soft = fieldlab::platform::ToSoft(actual);
+  std::uint64_t significand = 0;
+  std::uint16_t sign_exponent = 0;
+  std::memcpy(&significand, &expected, 8);
+  std::memcpy(&sign_exponent, reinterpret_cast<const unsigned char*>(&expected) + 8, 2);
+  return soft.Significand() == significand && soft.SignExponent() == sign_exponent;
 }
 
 // A text that FloatToStr made must parse, and showing the parsed value again gives the same text.
@@ -51,7 +68,7 @@ void CheckText(std::string_view text) {
   } catch (const ConvertError&) {
   }
   if (is_float) {
-    if (!std::isfinite(value)) Violated("StrToFloat gave a non-finite value", std::string(text));
+    if (!IsFinite(value)) Violated("StrToFloat gave a non-finite value", std::string(text));
     // Correctly rounded: the C library in the C locale reads every accepted text the same way
     // once the separator is a period.
     std::string c_text(text);
@@ -59,7 +76,7 @@ void CheckText(std::string_view text) {
       if (ch == fieldlab::platform::DecimalSeparator()) ch = '.';
     }
     static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t{});
-    if (strtold_l(c_text.c_str(), nullptr, c_locale) != value) {
+    if (!SameBits(strtold_l(c_text.c_str(), nullptr, c_locale), value)) {
       Violated("StrToFloat is not correctly rounded", c_text);
     }
     ReadBack(FloatToStr(value));
@@ -84,13 +101,15 @@ T FromBytes(const std::uint8_t* data, std::size_t size) {
 // The 80-bit format has encodings that no arithmetic produces (unnormals, pseudo-denormals);
 // make the explicit integer bit agree with the exponent so that only real values are tried.
 Extended CanonicalExtended(const std::uint8_t* data, std::size_t size) {
-  unsigned char bytes[16] = {};
+  unsigned char bytes[10] = {};
   std::memcpy(bytes, data, size < 10 ? size : 10);
   const bool denormal_or_zero = (bytes[9] & 0x7F) == 0 && bytes[8] == 0;
   bytes[7] = denormal_or_zero ? (bytes[7] & 0x7F) : (bytes[7] | 0x80);
-  Extended value;
-  std::memcpy(&value, bytes, sizeof value);
-  return value;
+  std::uint64_t significand = 0;
+  std::uint16_t sign_exponent = 0;
+  std::memcpy(&significand, bytes, 8);
+  std::memcpy(&sign_exponent, bytes + 8, 2);
+  return fieldlab::platform::FromSoft(SoftExtended::FromBits(sign_exponent, significand));
 }
 
 }  // namespace
@@ -123,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     default: {
       const Extended x = CanonicalExtended(data, size);
-      if (std::isfinite(x)) ReadBack(FloatToStr(x));
+      if (IsFinite(x)) ReadBack(FloatToStr(x));
       break;
     }
   }

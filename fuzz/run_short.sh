@@ -27,14 +27,14 @@ CC=clang CXX=clang++ cmake -S "$repo" -B "$build" -DFIELDLAB_FUZZ=ON -DFIELDLAB_
   cat "$build/configure.log" >&2
   exit 1
 }
-cmake --build "$build" -j"$(nproc)" --target fuzz_numbers fuzz_redraw fuzz_layout
+cmake --build "$build" -j"$(nproc)" --target fuzz_numbers fuzz_numbers_soft fuzz_redraw fuzz_layout
 
 status=0
-for target in fuzz_numbers fuzz_redraw fuzz_layout; do
+for target in fuzz_numbers fuzz_numbers_soft fuzz_redraw fuzz_layout; do
   work="$build/fuzz/run/$target"
   rm -rf "$work"
   mkdir -p "$work/corpus" "$work/artifacts"
-  cp "$repo/fuzz/corpus/$target/"* "$work/corpus/" 2>/dev/null || true
+  cp "$repo/fuzz/corpus/${target%_soft}/"* "$work/corpus/" 2>/dev/null || true
   echo "== $target: ${seconds}s"
   # One input may take a fraction of a second (a solve that hits its sweep bound under the
   # sanitizers); far beyond that is a fault.

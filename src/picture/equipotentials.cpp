@@ -1,6 +1,5 @@
 #include "picture/equipotentials.h"
 
-#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +14,11 @@ using platform::Extended;
 using platform::ToSingle;
 using platform::Trunc;
 
+namespace {
+// Below this slope a span is drawn straight: 0.3 rounded once to Extended, as 3 / 10 is.
+constexpr Extended kFlatSlope = Extended(3) / 10;
+}  // namespace
+
 bool CrossesLevel(float a, float b, float level) {
   if (a < b) return a <= level && level < b;
   return b <= level && level < a;
@@ -25,11 +29,11 @@ void DrawSmoothSpan(platform::Canvas& canvas, int x1, int y1, int x2, int y2, fl
     canvas.LineTo(x2, y2);
     return;
   }
-  const float d = ToSingle(static_cast<Extended>(x2 - x1) / 3.0L);
+  const float d = ToSingle(static_cast<Extended>(x2 - x1) / 3);
   // The heights of the two third points, along the start slope and back along the end slope.
   const Extended a = static_cast<Extended>(s1) * d + y1;
   const Extended b = y2 - static_cast<Extended>(s2) * d;
-  const int ym = static_cast<int>(Trunc((a + b) / 2.0L));
+  const int ym = static_cast<int>(Trunc((a + b) / 2));
   const float sm = ToSingle((b - a) / d);
   const int xm = x1 + (x2 - x1) / 2;
   DrawSmoothSpan(canvas, x1, y1, xm, ym, s1, sm);
@@ -46,7 +50,7 @@ void AddContourPoint(ContourTrace& trace, bool straight, platform::Canvas& canva
     canvas.LineTo(p3.x, p3.y);
   } else {
     const float slope = ToSingle(static_cast<Extended>(p3.y - p1.y) / (p3.x - p1.x));
-    if (std::fabs(static_cast<Extended>(trace.slope)) < 0.3L) {
+    if (platform::Abs(static_cast<Extended>(trace.slope)) < kFlatSlope) {
       canvas.LineTo(p2.x, p2.y);
     } else {
       DrawSmoothSpan(canvas, p1.x, p1.y, p2.x, p2.y, trace.slope, slope);
@@ -91,7 +95,7 @@ void DrawLine(const field::State& state, const Colours& colours, int n, int k, b
   // Each line starts at the open end of the left arm, where the field runs evenly from the arm's
   // lower wall (row 4, potential 0) to its upper wall (row 7, Fa): level k of n lies at row
   // 4 + 3k/(n + 1) there.
-  const int y0 = 400 - static_cast<int>(Trunc((3.0L / (n + 1) * k + 4.0L) * 30.0L));
+  const int y0 = 400 - static_cast<int>(Trunc((Extended(3) / (n + 1) * k + 4) * 30));
   const int x0 = field::NodeX(field::kArmLeftCol);
   canvas.MoveTo(x0, y0);
   const Extended level_exact = static_cast<Extended>(state.Fa) / (n + 1) * k;

@@ -14,8 +14,8 @@ namespace {
 // Pixels from the lower or left node of the edge. The divisor is formed first: this order
 // decides the whole part where the quotient lies on a whole number.
 int Offset(float a, float b, float level) {
-  return static_cast<int>(platform::Trunc((static_cast<Extended>(level) - a) /
-                                          ((static_cast<Extended>(b) - a) / 30.0L)));
+  return static_cast<int>(
+      platform::Trunc((static_cast<Extended>(level) - a) / ((static_cast<Extended>(b) - a) / 30)));
 }
 
 }  // namespace
@@ -26,7 +26,7 @@ void DrawGraphPaperOffsets(const field::State& state, const Colours& colours,
   // The labels keep the font name and colour that the earlier steps left.
   canvas.SetFontSize(7);
   for (int k = 1; k <= 5; ++k) {
-    const float level = platform::ToSingle(static_cast<Extended>(state.Fa) / 6.0L * k);
+    const float level = platform::ToSingle(static_cast<Extended>(state.Fa) / 6 * k);
     canvas.SetPenColor(colours.LevelColors[k - 1]);
     for (int row = 1; row <= 9; ++row) {
       for (int col = 1; col <= 19; ++col) {

@@ -1,6 +1,5 @@
 #include "picture/guides.h"
 
-#include <cmath>
 #include <cstdint>
 
 #include "field/geometry.h"
@@ -31,9 +30,10 @@ void DrawFieldGuides(const field::State& state, const Colours& colours, platform
           ToSingle(((Extended{p[r][c - 1]} - here) / 30 + (here - p[r][c + 1]) / 30) / 2);
       const double dy =
           ToDouble(((Extended{p[r - 1][c]} - here) / 30 + (here - p[r + 1][c]) / 30) / 2);
-      const float theta = cx == 0 ? kVertical : ToSingle(std::atan(Extended{dy} / Extended{cx}));
-      const auto a = static_cast<int>(Trunc(10 * std::sin(Extended{theta})));
-      const auto b = static_cast<int>(Trunc(10 * std::cos(Extended{theta})));
+      const float theta =
+          cx == 0 ? kVertical : ToSingle(platform::Atan(Extended{dy} / Extended{cx}));
+      const auto a = static_cast<int>(Trunc(10 * platform::Sin(Extended{theta})));
+      const auto b = static_cast<int>(Trunc(10 * platform::Cos(Extended{theta})));
       const int x = field::NodeX(c);
       const int y = field::NodeY(r);
       canvas.MoveTo(x - b, y + a);

@@ -1,13 +1,7 @@
 #include "platform/numbers.h"
 
-#include <locale.h>
-#include <stdlib.h>
-#if defined(__APPLE__)
-#include <xlocale.h>
-#endif
-
+#include <array>
 #include <charconv>
-#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -38,10 +32,13 @@ std::size_t SkipBlanks(std::string_view text, std::size_t i) {
 // numbers that Extended holds exactly, so one operation rounds them correctly; the general
 // conversion is only needed beyond that.
 std::optional<Extended> FastDecimal(std::string_view canonical) {
-  static constexpr Extended kPowers[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
-                                         1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
-                                         1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L,
-                                         1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+  // Each product is exact: 10^27 = 5^27 * 2^27 and 5^27 < 2^64.
+  static constexpr std::array<Extended, 28> kPowers = [] {
+    std::array<Extended, 28> powers{};
+    powers[0] = 1;
+    for (std::size_t k = 1; k < powers.size(); ++k) powers[k] = powers[k - 1] * 10;
+    return powers;
+  }();
   std::size_t i = 0;
   const bool negative = !canonical.empty() && canonical[0] == '-';
   if (negative) ++i;
@@ -71,7 +68,8 @@ std::optional<Extended> FastDecimal(std::string_view canonical) {
     exponent += written;
   }
   if (exponent < -27 || exponent > 27)
-    return mantissa == 0 ? std::optional<Extended>(negative ? -0.0L : 0.0L) : std::nullopt;
+    return mantissa == 0 ? std::optional<Extended>(negative ? -Extended(0) : Extended(0))
+                         : std::nullopt;
   Extended value = static_cast<Extended>(mantissa);
   value = exponent >= 0 ? value * kPowers[exponent] : value / kPowers[-exponent];
   return negative ? -value : value;
@@ -87,8 +85,8 @@ void SetDecimalSeparator(char separator) {
 }
 
 Extended StrToFloat(std::string_view text) {
-  // Check the grammar by hand and hand a canonical form (period, no plus, no blanks) to
-  // from_chars, which rounds correctly and ignores the C locale.
+  // Check the grammar by hand and hand a canonical form (period, no plus, no blanks) to the
+  // exact conversion, which ignores the C locale.
   std::string canonical;
   std::size_t i = SkipBlanks(text, 0);
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
@@ -124,22 +122,11 @@ Extended StrToFloat(std::string_view text) {
   if (SkipBlanks(text, i) != text.size()) NotAFloat(text);
 
   if (const auto exact = FastDecimal(canonical)) return *exact;
-  Extended value = 0;
-  const char* first = canonical.data();
-  const char* last = first + canonical.size();
-  const auto [end, ec] = std::from_chars(first, last, value);
-  if (ec == std::errc::result_out_of_range) {
-    // from_chars says the same for a value too large and one below the normal range (which
-    // the sign of the exponent does not tell: "0,00...01", "100...0e-1"). strtold in the C
-    // locale tells them apart and rounds an underflow correctly to a denormal or zero; too
-    // large is not a number the program can hold.
-    static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t{});
-    const Extended nearest = strtold_l(canonical.c_str(), nullptr, c_locale);
-    if (std::isinf(nearest)) NotAFloat(text);
-    return nearest;
-  }
-  if (ec != std::errc() || end != last) NotAFloat(text);
-  return value;
+  // Correctly rounded, to a denormal or zero below the normal range whatever the exponent
+  // says ("0,00...01", "100...0e-1"); too large is not a number the program can hold.
+  const std::optional<SoftExtended> nearest = ParseDecimal(canonical);
+  if (!nearest || isinf(*nearest)) NotAFloat(text);
+  return FromSoft(*nearest);
 }
 
 std::int32_t StrToInt(std::string_view text) {
@@ -165,15 +152,13 @@ std::int32_t StrToInt(std::string_view text) {
 }
 
 std::string FloatToStr(Extended value) {
-  if (std::isnan(value)) return "NAN";
-  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+  if (IsNaN(value)) return "NAN";
+  if (IsInf(value)) return value > 0 ? "INF" : "-INF";
   if (value == 0) return "0";
 
   // Round to 15 significant digits: "-d.dddddddddddddde+xx".
-  char buffer[64];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
-  const std::string_view sci(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  const std::string scientific = FormatScientific(ToSoft(value), 14);
+  const std::string_view sci(scientific);
   const bool negative = sci.front() == '-';
   const std::size_t mantissa_start = negative ? 1 : 0;
   const std::size_t e_pos = sci.find('e');

@@ -199,6 +199,93 @@ std::string ExactDigits(SoftExtended value, int& exponent) {
   return digits;
 }
 
+// Up to this precision the rounded digits fit a 64-bit integer and can be found without
+// writing out every exact digit, which is quicker where there are more than a few hundred
+// (thousands, near the ends of the range).
+constexpr int kMaxNarrowPrecision = 17;
+constexpr int kFewExactDigits = 400;
+
+// About how many exact decimal digits a finite non-zero value has: m 2^e is an integer of
+// about 0.3 (bits(m) + e) digits for e >= 0, else m 5^-e with about 0.3 bits(m) + 0.7 (-e).
+int ExactDigitCount(SoftExtended value) {
+  std::uint64_t significand = value.Significand();
+  const int biased = value.SignExponent() & 0x7fff;
+  const int zeros = std::countr_zero(significand);
+  const int binary_exponent = (biased == 0 ? 1 : biased) - soft::kBias - 63 + zeros;
+  const int bits = 64 - zeros - std::countl_zero(significand);
+  return binary_exponent >= 0 ? (bits + binary_exponent) * 3 / 10
+                              : bits * 3 / 10 + -binary_exponent * 7 / 10;
+}
+
+constexpr std::uint64_t Pow10(std::size_t n) {
+  std::uint64_t p = 1;
+  while (n-- > 0) p *= 10;
+  return p;
+}
+
+// floor(num / den) for a quotient below 2^64; versus_half tells how the remainder compares
+// with den / 2 (-1 below, 0 equal, 1 above).
+std::uint64_t DivideNarrow(BigInt num, BigInt den, int& versus_half) {
+  const int shift = std::max(0, num.BitLength() - den.BitLength());
+  den.ShiftLeft(shift);
+  std::uint64_t q = 0;
+  for (int bit = shift; bit >= 0; --bit) {
+    q <<= 1;
+    if (!(num < den)) {
+      num.Subtract(den);
+      q |= 1;
+    }
+    if (bit > 0) den.ShiftRightOne();
+  }
+  num.ShiftLeft(1);
+  versus_half = num < den ? -1 : (den < num ? 1 : 0);
+  return q;
+}
+
+// The value of a finite non-zero value rounded to `wanted` significant digits, ties to even:
+// value ~ d.ddd * 10^exponent. Computed as floor(value * 10^s) with its remainder, exactly.
+std::string RoundedDigits(SoftExtended value, std::size_t wanted, int& exponent) {
+  const std::uint64_t significand = value.Significand();
+  const int biased = value.SignExponent() & 0x7fff;
+  const int binary_exponent = (biased == 0 ? 1 : biased) - soft::kBias - 63;
+  // value lies in [2^(length - 1), 2^length); 78913 / 2^18 is log10(2) to six places, which
+  // puts the guess within one of the decimal exponent.
+  const int length = 64 - std::countl_zero(significand) + binary_exponent;
+  int k = static_cast<int>((std::int64_t{length - 1} * 78913) >> 18);
+  const int p = static_cast<int>(wanted) - 1;
+  for (;;) {
+    const int s = p - k;
+    const int num_twos = std::max(binary_exponent, 0) + std::max(s, 0);
+    const int den_twos = std::max(-binary_exponent, 0) + std::max(-s, 0);
+    const int common = std::min(num_twos, den_twos);
+    BigInt num(significand), den(1);
+    if (s > 0) {
+      num.MulPow5(s);
+    } else {
+      den.MulPow5(-s);
+    }
+    num.ShiftLeft(num_twos - common);
+    den.ShiftLeft(den_twos - common);
+    int versus_half = 0;
+    std::uint64_t q = DivideNarrow(num, den, versus_half);
+    if (q >= Pow10(wanted)) {
+      ++k;
+      continue;
+    }
+    if (q < Pow10(wanted - 1)) {
+      --k;
+      continue;
+    }
+    if (versus_half > 0 || (versus_half == 0 && (q & 1) != 0)) ++q;
+    if (q == Pow10(wanted)) {
+      q /= 10;
+      ++k;
+    }
+    exponent = k;
+    return std::to_string(q);
+  }
+}
+
 }  // namespace
 
 std::optional<SoftExtended> ParseDecimal(std::string_view text) {
@@ -259,7 +346,9 @@ std::string FormatScientific(SoftExtended value, int precision) {
   std::string digits = "0";
   int exponent = 0;
   const auto wanted = static_cast<std::size_t>(precision) + 1;
-  if (value != 0) {
+  if (value != 0 && precision <= kMaxNarrowPrecision && ExactDigitCount(value) > kFewExactDigits) {
+    digits = RoundedDigits(value, wanted, exponent);
+  } else if (value != 0) {
     digits = ExactDigits(value, exponent);
     if (digits.size() > wanted) {
       // The rest is exact, so a '5' followed by nothing is a true tie.

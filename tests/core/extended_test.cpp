@@ -4,9 +4,12 @@
 
 #include <cfloat>
 
+#include "extended_literal.h"
+
 namespace {
 
 using namespace fieldlab::platform;
+using fieldlab::testing::operator""_x;
 
 template <typename F>
 void ExpectFloatError(F f, FloatError::Kind kind, const char* text) {
@@ -20,24 +23,26 @@ void ExpectFloatError(F f, FloatError::Kind kind, const char* text) {
 }
 
 TEST(ExtendedTest, StoresAreChecked) {
-  EXPECT_EQ(ToSingle(1e38L), 1e38f);
-  EXPECT_EQ(ToSingle(1e-50L), 0.0f);  // underflow passes silently
-  EXPECT_EQ(ToDouble(1e300L), 1e300);
-  ExpectFloatError([] { ToSingle(1e39L); }, FloatError::Kind::Overflow, "Floating point overflow");
-  ExpectFloatError([] { ToSingle(-1e39L); }, FloatError::Kind::Overflow, "Floating point overflow");
-  ExpectFloatError([] { ToDouble(1e400L); }, FloatError::Kind::Overflow, "Floating point overflow");
+  EXPECT_EQ(ToSingle(1e38_x), 1e38f);
+  EXPECT_EQ(ToSingle(1e-50_x), 0.0f);  // underflow passes silently
+  EXPECT_EQ(ToDouble(1e300_x), 1e300);
+  ExpectFloatError([] { ToSingle(1e39_x); }, FloatError::Kind::Overflow, "Floating point overflow");
+  ExpectFloatError([] { ToSingle(-1e39_x); }, FloatError::Kind::Overflow,
+                   "Floating point overflow");
+  ExpectFloatError([] { ToDouble(1e400_x); }, FloatError::Kind::Overflow,
+                   "Floating point overflow");
 }
 
 TEST(ExtendedTest, DivisionAndTruncation) {
-  EXPECT_EQ(Divide(255, 18), 255.0L / 18);
+  EXPECT_EQ(Divide(255, 18), Extended(255) / 18);
   ExpectFloatError([] { Divide(255, 0); }, FloatError::Kind::DivisionByZero,
                    "Floating point division by zero");
   ExpectFloatError([] { Divide(0, 0); }, FloatError::Kind::Invalid,
                    "Invalid floating point operation");
-  EXPECT_EQ(Trunc(-0.998L), 0);
-  EXPECT_EQ(Trunc(127.5L), 127);
-  EXPECT_EQ(Trunc(-0x1p63L), INT64_MIN);
-  ExpectFloatError([] { Trunc(0x1p63L); }, FloatError::Kind::Invalid,
+  EXPECT_EQ(Trunc(-0.998_x), 0);
+  EXPECT_EQ(Trunc(127.5), 127);
+  EXPECT_EQ(Trunc(-0x1p63), INT64_MIN);
+  ExpectFloatError([] { Trunc(0x1p63); }, FloatError::Kind::Invalid,
                    "Invalid floating point operation");
   ExpectFloatError([] { Trunc(NAN); }, FloatError::Kind::Invalid,
                    "Invalid floating point operation");
@@ -47,7 +52,7 @@ TEST(ExtendedTest, RoundHalvesToEven) {
   struct Case {
     Extended v;
     std::int64_t rounded;
-  } cases[] = {{0.5L, 0}, {1.5L, 2}, {2.5L, 2}, {-0.5L, 0}, {-1.5L, -2}, {0.4999L, 0}, {2.6L, 3}};
+  } cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {0.4999_x, 0}, {2.6_x, 3}};
   for (const Case& c : cases) EXPECT_EQ(Round(c.v), c.rounded) << static_cast<double>(c.v);
 }
 
