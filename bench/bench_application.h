@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one application the window benchmarks share; made only when one of them runs.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saving and opening layouts: the file text alone, and the window's commands with the file on
 // disk (the open redraws, as it does for the student).
 #include <benchmark/benchmark.h>

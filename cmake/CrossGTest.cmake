@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # GoogleTest for the tests: the installed package natively; for a cross build, the sources that
 # Debian ships (package googletest) compiled for the target with the same compiler. Either way
 # the targets GTest::gtest and GTest::gtest_main.

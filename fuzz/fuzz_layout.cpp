@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Layout files: any bytes either open or are refused with a LayoutError, never anything else;
 // and a layout that opens writes a file that opens to the same layout, bit for bit.
 //

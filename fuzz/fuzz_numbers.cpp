@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number texts: parsing arbitrary bytes never fails other than with ConvertError, and the texts
 // the program shows read back as the value they show. Built once per extended type
 // (fuzz_numbers_soft with the software one), both checked against the C library's strtold.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole redraw on whatever the window can hand it: any texts in fa1, e1 and ed, any switches,
 // and fixed nodes as editing leaves them. It must end, with a picture or with one of the
 // program's errors, and never touch memory outside the grids.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the fuzz targets with clang and runs each one for a while on its committed corpus.
 #   fuzz/run_short.sh SECONDS [BUILD_DIR]     (BUILD_DIR defaults to build-fuzz in the repo)
 # New inputs and crash files go under BUILD_DIR, never into the repo. Exits non-zero when a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the application sets up before it makes its first window. Each needs the QApplication.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A canvas's fonts for the board's texts, each made once per face and size: a redraw asks for
 // the same few at every text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The pictures of the command buttons, drawn in code: a bare system has no icon theme.
 #include <QIcon>

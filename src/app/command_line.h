@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's command line. Without options it opens the window; --report and --export work
 // on a layout file without a display, for teachers who check many variants.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How the main window's controls take the mouse and the keyboard.
 class QWidget;

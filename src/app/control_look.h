@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How the main window's controls paint where their rectangles overlap, and the group box that
 // frames the two radio buttons.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Tells its owner each time the system shows a widget's window afresh: mapped, uncovered,
 // restored, or freed from a window that lay over it. The toolkit serves such an expose from its

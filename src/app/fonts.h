@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The faces and sizes of the program's fonts on this system: the layouts name Windows faces in
 // points at 96 dpi, which Qt gets as installed faces in pixels.

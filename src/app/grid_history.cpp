@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/grid_history.h"
 
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Undo and redo of every change to the grid: a stroke, a node's potential, a Ctrl-free,
 // "&Новый" or Esc, the reset that typing in fa1 makes, and opening a layout. Each step keeps the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/layout_dialogs.h"
 
 #include <QFileDialog>

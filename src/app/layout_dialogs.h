@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The questions the layout commands ask: which file to open, where to save, and whether to save
 // the changes before the window closes. The window tests answer them from a script.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/layout_files.h"
 
 #include <QByteArray>

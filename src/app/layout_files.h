@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reading a layout file from disk, for the window and for the command line alike.
 #include <QString>

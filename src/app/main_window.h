@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main window: the band of inputs and switches along the top, the board in the middle and the
 // mouse instructions with the colour button at the bottom. It owns the program's state, gathers

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's layout files and undo.
 #include <QCheckBox>
 #include <QCloseEvent>

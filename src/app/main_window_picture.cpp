@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's picture commands (export, clipboard, printing) and its readout line.
 #include <QChildEvent>
 #include <QClipboard>

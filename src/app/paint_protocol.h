@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // When the main window's paint runs the full redraw and when it only shows the surface, when it
 // redraws the whole window, and when a failing redraw is worth an error box.

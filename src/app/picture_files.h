@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The board as a picture to keep: which part of the window it is, its pixels, its SVG document,
 // its printed page, and the safe writing of the files they go to.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main window's canvas on Qt: a persistent image that stands for the client area. Drawing
 // follows the rules the picture code relies on (lines without their end pixel, rectangles and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The boxes and dialogs of the program on Qt: message boxes, the input box, the one colour
 // chooser of the run and the error box.

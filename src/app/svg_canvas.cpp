@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/svg_canvas.h"
 
 #include <QFontInfo>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The canvas of the board's SVG file: the same lines with their pen widths, dots, rectangles,
 // ellipses and texts on their brush-filled cells as the window shows, as vector shapes, sharp at

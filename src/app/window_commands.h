@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The command column right of the upper arm of the cross (open, save, save as; undo, redo;
 // export, copy and print the picture) and every shortcut of those commands. The shortcuts work

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The controls of the main window as data: where each one sits, what it says, its font and its
 // place in the tab order. The window builds its widgets from this table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where the main window opens. Where it fits its screen it shows as designed, at its place. On a
 // scaled screen too small for it (scale 2 on 1280 x 1024 leaves 640 x 512) it opens in a frame

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Board editing with the mouse and the point query.
 #include <cstdint>

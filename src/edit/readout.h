@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The live readout under the mouse: for the node of the cross nearest to the pointer, its
 // measuring-point number, its potential and the field strength there. Everything is read from

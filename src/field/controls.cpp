@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "field/controls.h"
 
 #include "platform/numbers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the core reads from the main window's controls, gathered by the window for each action.
 // The texts are parsed again at each use, so that each parse fails where it is made.

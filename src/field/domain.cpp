@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "field/domain.h"
 
 #include "platform/numbers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The cross-shaped domain: node classes, the numbering of the measuring points and the reset of
 // the fixed nodes. Where it lies in the window: field/geometry.h.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where the cross-shaped board lies in the window: the pixel of each node, the two bars of the
 // cross with their walls and ends, the bands a mouse edit may start in, and the band a redraw

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The field: the node grids and the bus potential with the values derived from it. The main
 // window owns one; each test a fresh one.

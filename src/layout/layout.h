@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A layout: everything a student sets up for one field (the three texts, the switches and the
 // curve choice, the ten colours and the fixed nodes), as a layout file keeps it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The layout file: UTF-8 text a teacher can read and write by hand (the format is described in
 // README.md). The first line names the format and its version, the last one is "end"; between

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The names a layout file uses, shared by its reader and its writer.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "picture/board.h"
 
 #include "field/geometry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "picture/colour_scheme.h"
 
 #include <optional>

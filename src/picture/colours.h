@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The ten colours of the picture. The main window owns one set; the colour dialogue changes it.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "picture/force_lines.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "picture/graph_paper.h"
 
 #include "field/geometry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "picture/point_values.h"
 
 #include <cstdint>

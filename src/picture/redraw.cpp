@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "picture/redraw.h"
 
 #include "field/solver.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one redraw: solve, board, and the overlays that are switched on, in their fixed order.
 #include "field/controls.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/canvas.h"
 
 namespace fieldlab::platform {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The drawing surface of the main window as the picture code sees it: one pen, one brush, one
 // font and one pen position that persist from one redraw to the next.

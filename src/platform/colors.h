@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Colours in the TColor form: RGB with red in the lowest byte (top byte 0), or a reference to a
 // system colour (top byte FF, the system colour's index in the lowest byte) that the canvas

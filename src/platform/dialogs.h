@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The boxes and dialogs the core asks through. Texts are UTF-8; "\r" starts a new line.
 #include <optional>

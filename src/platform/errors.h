@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The error types of the program. Every error that leaves a handler reaches one error box,
 // which shows what() with a full stop added.

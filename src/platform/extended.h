@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Checked floating point. Formulas are evaluated in Extended, the x87 80-bit format: the
 // hardware's long double on x86, the software type everywhere else (or anywhere, with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Number texts: what the user types and what the program shows. Independent of the C locale;
 // the decimal separator is the program's own setting, taken from the system locale at start-up.

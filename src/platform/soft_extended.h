@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Extended precision in software, for machines whose long double is not the x87 80-bit format:
 // a sign, a 15-bit biased exponent and a 64-bit significand with an explicit integer bit, with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decimal text to and from the software extended type, exactly: both directions work on the
 // integers the decimal and the binary value stand for, so the rounding is correct however many
 // digits the text has and however far the exponent goes.

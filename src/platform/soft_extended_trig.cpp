@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sine, cosine and arctangent of the software extended type.
 //
 // Sine and cosine repeat, operation for operation in extended arithmetic, the scheme of the

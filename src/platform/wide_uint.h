@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Unsigned integer arithmetic wider than 64 bits, written with 64-bit words only so that it
 // compiles and gives the same results with every compiler (MSVC has no 128-bit integer type).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The report file of the 84 measuring points.
 #include <filesystem>

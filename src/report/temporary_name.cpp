@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "report/temporary_name.h"
 
 #include <random>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The name of the new file that is written before it replaces the old one.
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Replacing a file so that it appears whole or not at all.
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Linux and macOS: a new file, fsync, rename.
 #ifndef _WIN32
 

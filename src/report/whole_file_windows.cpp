@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows: the same steps with the system's own calls, so that "I/O error N" carries the
 // system's error code as everywhere else on Windows.
 #ifdef _WIN32

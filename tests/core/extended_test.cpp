@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/extended.h"
 
 #include <gtest/gtest.h>

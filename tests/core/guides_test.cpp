@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "picture/guides.h"
 
 #include <gtest/gtest.h>

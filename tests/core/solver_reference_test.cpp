@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The solver against the plain relaxation: rows from the bottom up, columns from the left, the
 // whole grid merged and kept before every sweep. Any reordering of the solver's updates that
 // changed a single bit, a sweep count or the stop at the bound shows here.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The command line without a display: help, version, a bad option, and the headless report and
 # picture of layout files, good and bad.
 # Usage: command_line.sh <fieldlab binary> <build dir> <version>

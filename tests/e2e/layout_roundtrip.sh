@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A real window under its own X server: a layout built with the mouse, saved through the file
 # dialog, wiped with Esc and brought back with Ctrl+Z; the program closed and started again, the
 # file opened through the dialog, and potenc.txt compared byte for byte with the one before.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared pieces of the end-to-end scripts; sourced by them, never run on its own.
 # After `begin_work` the script has a temporary folder WORK, removed on exit together with the
 # program (APP_PID) and the X server (XVFB_PID) it started; a failing run shows the program's

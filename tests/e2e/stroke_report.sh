@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A real window under its own X server: one stroke between two free nodes, a typed potential,
 # the report button, and the file compared byte for byte with what the core computes.
 # Usage: stroke_report.sh <fieldlab binary> <build dir>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program on an X server (run by under_xvfb.sh): its window names fieldlab as its
 # class and carries the icon, and under a dark desktop style it looks exactly as under the
 # default one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the application sets up at start-up: the look it was designed with under any desktop
 // theme, the toolkit's dialogs in Russian with the program's own texts as they are, and the
 // program's name and icon.

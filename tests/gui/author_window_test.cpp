@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/author_window.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every kind of text a student can type into the window, and what the window then does: the box
 // it shows, the grid it leaves and what the board shows.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt canvas at the screen's pixel density: at 1:1 the picture is the one the board has always
 // had, pixel for pixel; at a higher density each picture pixel is a block of device pixels, lines
 // follow the same rules in device pixels and texts are rendered at the device size.

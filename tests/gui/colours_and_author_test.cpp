@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The "цвета!" and "и   АВТОР" buttons as the student uses them.
 #include <QPushButton>
 #include <QToolButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse and the keyboard on the window's controls: clicks there never reach the board, Enter
 // clicks a focused push button, and an edit box that gets the focus by Tab or holds it at
 // start-up has its text selected, so typing replaces it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the window's controls look where their rectangles overlap: every control's caption, box
 // and focus frame shows whole, with nothing a later control draws opaquely over it (what it
 // draws translucently, such as a focus highlight, lets it show through).

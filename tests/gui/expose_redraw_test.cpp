@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window on a real X server: whatever shows it afresh (a window over the board taken away,
 // the window mapped again as on a restore) runs the full redraw once, so a stale picture goes.
 // Run by under_xvfb.sh.

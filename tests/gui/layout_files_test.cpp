@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Layout files as the student uses them: save, open, the title, closing with changes, failed
 // saves and every kind of bad file.
 #include <sys/resource.h>

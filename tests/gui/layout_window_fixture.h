@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window fixture with scripted file-name questions as well, for the layout file commands.
 #include "scripted_layout_dialogs.h"

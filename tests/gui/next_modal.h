@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Acting on a modal dialog the code under test opens and waits on.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board as a picture: the SVG holds the redraw's operations, the PNG the window's pixels, the
 // PDF one page; failed writes say why and keep the old file; the dialogs store nothing.
 #include <unistd.h>

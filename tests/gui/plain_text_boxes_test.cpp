@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every box shows its text as plain text and whole: markup a student typed shows as typed (never
 // as a heading, never loading a file), and a NUL shows as the replacement character instead of
 // ending the text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random use of the window: presses and releases anywhere with any buttons and keys held, Esc,
 // random texts in the edit boxes, every switch, START and the buttons, with dialogs that answer
 // at random. After every event the grids must still be sound.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The readout line under the board: what a mouse move shows, that it never solves or redraws, and
 // that with nothing to show the window looks as it did without it.
 #include <QApplication>

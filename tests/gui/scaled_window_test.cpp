@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window on a screen of 1280 x 1024 pixels, run once at 1:1 and once at scale 2: the
 // board at the screen's density in the same logical geometry, and every control within reach.
 #include <QAbstractButton>

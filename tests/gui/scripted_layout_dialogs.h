@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // File-name questions for the window tests: answers from queues (an empty name, that is a
 // cancel, once a queue runs dry), every question recorded.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The toolkit's own dialogs, used as a student would, leave nothing in the user's configuration
 // folder: custom colours live for one run, and file dialogs keep no history. The folder is
 // checked once more after the application has ended, when the toolkit saves some of its stores.

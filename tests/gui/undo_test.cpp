@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Undo and redo of the grid from the keyboard, wherever the focus is: strokes, node potentials,
 // Ctrl-frees, Esc and "&Новый", the resets of typing in fa1 and opened files.
 #include <QCheckBox>

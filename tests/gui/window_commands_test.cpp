@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command column and the shortcuts: where the buttons sit, that every shortcut reaches its
 // command from an edit box too, and what undo, redo and copy leave to the box's own text.
 #include <QAction>

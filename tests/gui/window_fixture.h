@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main window on scripted dialogs, and what the window tests ask of it: a control by its
 // object name, a pixel of the surface, a mouse stroke.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Decimal constants of the extended type for tests: 0.1_x is the compiler's 0.1L where Extended
 // is the hardware's long double, and the same value, correctly rounded from the same digits,

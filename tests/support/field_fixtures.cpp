@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "field_fixtures.h"
 
 #include "field/controls.h"

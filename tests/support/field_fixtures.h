@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Fields for the drawing and editing tests: the solved start-up field, and fields set by hand
 // for shapes no solve gives.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Layouts for the layout-file tests and benchmarks.
 #include <random>

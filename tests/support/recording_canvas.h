@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A canvas that keeps every operation with the state it was drawn in, for tests to assert
 // geometry and drawing state instead of pixels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Dialogs for tests: every question is recorded, and answers come from queues (or, once a queue
 // is empty, from an optional fallback, else a default: "", Closed, cancelled).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Asks a top-level window to close as a window manager's close button does, with the
 // WM_DELETE_WINDOW message: an X server without a window manager has no other way.
 // Usage: close_window WINDOW_ID

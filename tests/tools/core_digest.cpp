@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the core over seeded random layouts and prints one digest per layout and step: the
 // edits, the solve, each overlay on a recording canvas, the point queries, the readout under
 // the mouse and the report.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints the report file the core writes for the default controls with some nodes fixed at one
 // value: report_for VALUE ROW COL [ROW COL ...]. The end-to-end scripts compare against it.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes src/platform/soft_trig_tables.h, the constants of the software sine, cosine and
 // arctangent. Needs MPFR; not part of the build:
 //   g++ -std=c++20 tests/tools/soft_extended_tables.cpp -lmpfr -lgmp -o /tmp/tables
