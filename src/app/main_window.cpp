@@ -185,9 +185,9 @@ void Tfrm::SetAuthorWindow(Tfrm2* frm2) {
 
 namespace {
 
-QWidget* MakeControl(const ControlSpec& spec, QWidget* parent) {
-  const QString caption = Text(spec.caption);
-  switch (spec.kind) {
+QWidget* MakeControl(const ControlEntry& entry, QWidget* parent) {
+  const QString caption = Text(entry.caption);
+  switch (entry.kind) {
     case ControlKind::Label: {
       auto* label = new QLabel(caption, parent);
       label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -226,20 +226,20 @@ void SetButtonTextColour(QWidget* widget, platform::TColor colour) {
 void Tfrm::CreateControls() {
   const ControlFont window_font;
   std::vector<std::pair<int, QWidget*>> tab_order;
-  for (const ControlSpec& spec : kWindowControls) {
-    QWidget* widget = MakeControl(spec, this);
-    widget->setObjectName(spec.name);
-    widget->setGeometry(spec.left, spec.top, spec.width, spec.height);
+  for (const ControlEntry& entry : kWindowControls) {
+    QWidget* widget = MakeControl(entry, this);
+    widget->setObjectName(entry.name);
+    widget->setGeometry(entry.left, entry.top, entry.width, entry.height);
     // Opaque controls spare the window a repaint (and a redraw) under them.
     widget->setAutoFillBackground(true);
     KeepMouseOnControl(widget);
     ClickOnEnter(widget);
-    if (spec.kind == ControlKind::CheckBox) SeeThroughToControlsBelow(widget);
-    const ControlFont& f = spec.font;
+    if (entry.kind == ControlKind::CheckBox) SeeThroughToControlsBelow(widget);
+    const ControlFont& f = entry.font;
     if (f.points != window_font.points || f.bold || f.italic) {
       widget->setFont(MakeFont(platform::kWindowFontName, f.points, f.bold, f.italic));
     }
-    if (spec.tab_order > 0) tab_order.emplace_back(spec.tab_order, widget);
+    if (entry.tab_order > 0) tab_order.emplace_back(entry.tab_order, widget);
   }
   std::sort(tab_order.begin(), tab_order.end());
   for (std::size_t i = 1; i < tab_order.size(); ++i) {

@@ -23,7 +23,7 @@ struct ControlFont {
   bool italic = false;
 };
 
-struct ControlSpec {
+struct ControlEntry {
   const char* name;
   ControlKind kind;
   int left, top, width, height;
@@ -34,7 +34,7 @@ struct ControlSpec {
 
 // In creation order, which is also the painting order: a later control covers an earlier one
 // where they overlap.
-inline constexpr std::array<ControlSpec, 21> kWindowControls = {{
+inline constexpr std::array<ControlEntry, 21> kWindowControls = {{
     {"Label1", ControlKind::Label, 8, 8, 77, 13, "потенциал  fa =", {}, 0},
     {"fa1", ControlKind::LineEdit, 88, 0, 41, 21, "", {}, 1},
     {"Label2", ControlKind::Label, 136, 8, 57, 13, "точност e =", {}, 0},

@@ -48,9 +48,9 @@ class ControlInputTest : public QObject, private WindowFixture {
   void RightAndMiddleClicksOnAControlStayThere_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<Qt::MouseButton>("button");
-    for (const app::ControlSpec& spec : app::kWindowControls) {
-      QTest::addRow("%s, right", spec.name) << QString(spec.name) << Qt::RightButton;
-      QTest::addRow("%s, middle", spec.name) << QString(spec.name) << Qt::MiddleButton;
+    for (const app::ControlEntry& entry : app::kWindowControls) {
+      QTest::addRow("%s, right", entry.name) << QString(entry.name) << Qt::RightButton;
+      QTest::addRow("%s, middle", entry.name) << QString(entry.name) << Qt::MiddleButton;
     }
   }
   void RightAndMiddleClicksOnAControlStayThere() {

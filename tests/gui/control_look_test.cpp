@@ -33,8 +33,8 @@ class ControlLookTest : public QObject, private WindowFixture {
 
   void EveryControlShowsWholeWithTheFocusOnAny_data() {
     QTest::addColumn<QString>("focused");
-    for (const app::ControlSpec& spec : app::kWindowControls) {
-      if (spec.tab_order > 0) QTest::newRow(spec.name) << QString(spec.name);
+    for (const app::ControlEntry& entry : app::kWindowControls) {
+      if (entry.tab_order > 0) QTest::newRow(entry.name) << QString(entry.name);
     }
   }
   void EveryControlShowsWholeWithTheFocusOnAny() {
@@ -44,8 +44,8 @@ class ControlLookTest : public QObject, private WindowFixture {
     const QImage window = frm_->grab().toImage();
     std::vector<QWidget*> controls;
     std::vector<QImage> own;  // each control drawn alone on nothing
-    for (const app::ControlSpec& spec : app::kWindowControls) {
-      QWidget* control = Control(spec.name);
+    for (const app::ControlEntry& entry : app::kWindowControls) {
+      QWidget* control = Control(entry.name);
       QImage alone(control->size(), QImage::Format_ARGB32_Premultiplied);
       alone.fill(Qt::transparent);
       control->render(&alone, QPoint(), QRegion(), QWidget::DrawChildren);

@@ -87,8 +87,8 @@ class ScaledWindowTest : public QObject, private WindowFixture {
   }
 
   void ControlsKeepTheirPlaces() {
-    for (const auto& spec : kWindowControls) {
-      QCOMPARE(Control(spec.name)->geometry(), QRect(spec.left, spec.top, spec.width, spec.height));
+    for (const auto& entry : kWindowControls) {
+      QCOMPARE(Control(entry.name)->geometry(), QRect(entry.left, entry.top, entry.width, entry.height));
     }
   }
 
@@ -122,13 +122,13 @@ class ScaledWindowTest : public QObject, private WindowFixture {
     QCOMPARE(frame->windowTitle(), frm_->windowTitle());
     QVERIFY2(screen.contains(frame->frameGeometry()), "the frame lies on the screen");
     QCOMPARE(frm_->size(), QSize(643, 439));
-    for (const auto& spec : kWindowControls) {
-      QWidget* control = Control(spec.name);
+    for (const auto& entry : kWindowControls) {
+      QWidget* control = Control(entry.name);
       frame->ensureWidgetVisible(control, 0, 0);
       QCoreApplication::processEvents();
       const QRect on_screen(control->mapToGlobal(QPoint(0, 0)), control->size());
       const QRect shown(frame->viewport()->mapToGlobal(QPoint(0, 0)), frame->viewport()->size());
-      QVERIFY2(shown.contains(on_screen) && screen.contains(on_screen), spec.name);
+      QVERIFY2(shown.contains(on_screen) && screen.contains(on_screen), entry.name);
     }
     // Scrolled, the board still takes its strokes where it is drawn.
     frame->ensureWidgetVisible(Control("ccs"), 0, 0);
