@@ -417,8 +417,9 @@ void Tfrm::FormPaint(const QRegion& region) {
 void Tfrm::paintEvent(QPaintEvent* event) {
   // The board is drawn at the density of the screen the window is on now.
   canvas_.SetDevicePixelRatio(devicePixelRatio());
-  const bool readout_only = TakeReadoutPaint(event->region());
-  if (paint_.PaintRunsRedraw() && !readout_only) {
+  const bool within_readout =
+      readout_ && readout_->geometry().contains(event->region().boundingRect());
+  if (paint_.PaintRunsRedraw(within_readout)) {
     FormPaint(paint_.TakeExposed() ? QRegion(rect()) : event->region());
   }
   QPainter painter(this);

@@ -162,11 +162,7 @@ class Tfrm : public QWidget {
   // Shows a text in the readout line; the board under it is shown, not redrawn.
   void ShowReadout(const QString& text);
   void ShowReportPath(const QString& path);
-  // For a paint of this region: true when it paints the readout line alone, after a change of
-  // the line; such a paint shows the surface without the redraw.
-  bool TakeReadoutPaint(const QRegion& region);
   QLabel* readout_ = nullptr;
-  bool readout_painting_ = false;
   std::optional<QPoint> pointer_;  // where the mouse last moved on the window
   QString readout_note_;
 

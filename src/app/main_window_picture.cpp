@@ -197,15 +197,8 @@ void Tfrm::ShowReadout(const QString& text) {
   }
   readout_->setText(text);
   // The window paints the board under the transparent line first; that paint, if it is all
-  // there is to paint, only shows the surface (TakeReadoutPaint).
-  readout_painting_ = true;
-}
-
-bool Tfrm::TakeReadoutPaint(const QRegion& region) {
-  const bool only_the_line =
-      readout_painting_ && readout_->geometry().contains(region.boundingRect());
-  readout_painting_ = false;
-  return only_the_line;
+  // there is to paint, only shows the surface.
+  paint_.ControlRepainting();
 }
 
 void Tfrm::ShowReportPath(const QString& path) {

@@ -21,8 +21,18 @@ class PaintProtocol {
     PaintProtocol& protocol_;
   };
 
-  // A paint from the system runs the full redraw.
-  bool PaintRunsRedraw() const { return !show_only_; }
+  // A control over the board changed its own look alone (the readout line, transparent over
+  // the board's background, took a new text): the one paint that follows shows the surface
+  // without a redraw when it lies within that control.
+  void ControlRepainting() { control_repainting_ = true; }
+
+  // Whether a paint from the system runs the full redraw; `within_control` tells whether the
+  // paint lies within the control of ControlRepainting.
+  bool PaintRunsRedraw(bool within_control = false) {
+    const bool control_only = control_repainting_ && within_control;
+    control_repainting_ = false;
+    return !show_only_ && !control_only;
+  }
 
   // The system showed the window afresh (mapped, uncovered, restored): true when the window is
   // to ask for a repaint, which redraws the whole window, whatever part of it the system named.
@@ -57,6 +67,7 @@ class PaintProtocol {
 
  private:
   bool show_only_ = false;
+  bool control_repainting_ = false;
   bool exposed_ = false;
   bool expose_seen_ = false;
   bool failure_reported_ = false;

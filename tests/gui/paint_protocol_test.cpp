@@ -32,6 +32,16 @@ class PaintProtocolTest : public QObject {
     QVERIFY(protocol.TakeExposed());
   }
 
+  void AControlsOwnRepaintShowsTheSurfaceOnce() {
+    PaintProtocol protocol;
+    protocol.ControlRepainting();
+    QVERIFY(!protocol.PaintRunsRedraw(true));
+    QVERIFY(protocol.PaintRunsRedraw(true));  // the next paint is the system's again
+    protocol.ControlRepainting();
+    QVERIFY(protocol.PaintRunsRedraw(false));  // a paint beyond the control redraws
+    QVERIFY(protocol.PaintRunsRedraw(true));
+  }
+
   void AFailingPaintIsReportedOnceUntilAnInputChanges() {
     PaintProtocol protocol;
     QVERIFY(protocol.PaintRedrawFailed());
