@@ -6,17 +6,10 @@
 #include <QMessageBox>
 
 #include "app/application_setup.h"
+#include "app/texts.h"
 #include "platform/dialogs.h"
 
 namespace fieldlab::app {
-
-namespace {
-
-QString Text(const char* utf8) {
-  return QString::fromUtf8(utf8);
-}
-
-}  // namespace
 
 QString LayoutFileFilter() {
   return Text("Схемы fieldlab (*.fieldlab)");

@@ -6,17 +6,10 @@
 #include <QFileInfo>
 #include <string_view>
 
+#include "app/texts.h"
 #include "layout/layout_file.h"
 
 namespace fieldlab::app {
-
-namespace {
-
-QString Text(const char* utf8) {
-  return QString::fromUtf8(utf8);
-}
-
-}  // namespace
 
 std::variant<layout::Layout, QString> ReadLayoutFile(const QString& path) {
   auto refuse = [&](const QString& why) {

@@ -37,6 +37,7 @@
 #include "app/grid_history.h"
 #include "app/layout_dialogs.h"
 #include "app/qt_dialogs.h"
+#include "app/texts.h"
 #include "app/window_commands.h"
 #include "app/window_controls.h"
 #include "edit/mouse.h"
@@ -54,10 +55,6 @@ namespace {
 
 constexpr int kClientWidth = 643;
 constexpr int kClientHeight = 439;
-
-QString Text(const char* utf8) {
-  return QString::fromUtf8(utf8);
-}
 
 // A push button whose caption wraps onto as many lines as its width needs.
 class WrappingButton : public QPushButton {

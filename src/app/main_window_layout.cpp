@@ -18,16 +18,13 @@
 #include "app/layout_dialogs.h"
 #include "app/layout_files.h"
 #include "app/main_window.h"
+#include "app/texts.h"
 #include "app/window_commands.h"
 #include "layout/layout_file.h"
 
 namespace fieldlab::app {
 
 namespace {
-
-QString Text(const char* utf8) {
-  return QString::fromUtf8(utf8);
-}
 
 std::string Utf8(const QString& text) {
   return text.toStdString();

@@ -21,16 +21,13 @@
 #include "app/main_window.h"
 #include "app/picture_files.h"
 #include "app/qt_canvas.h"
+#include "app/texts.h"
 #include "edit/readout.h"
 #include "platform/errors.h"
 
 namespace fieldlab::app {
 
 namespace {
-
-QString Text(const char* utf8) {
-  return QString::fromUtf8(utf8);
-}
 
 // Below the lower bus (its frame ends at y 371) and above Label3 (y 416), across the board.
 constexpr QRect kReadoutLine(8, 378, 622, 20);

@@ -16,6 +16,7 @@
 
 #include "app/fonts.h"
 #include "app/svg_canvas.h"
+#include "app/texts.h"
 #include "field/geometry.h"
 #include "picture/redraw.h"
 #include "platform/canvas.h"
@@ -27,10 +28,6 @@ namespace fieldlab::app {
 namespace {
 
 constexpr const char* kNothingToDraw = "Поле не видно в окне: рисовать нечего";
-
-QString Text(const char* utf8) {
-  return QString::fromUtf8(utf8);
-}
 
 QString Shown(const QString& path) {
   return QDir::toNativeSeparators(path);
