@@ -9,16 +9,10 @@
 
 namespace fieldlab::app {
 
-namespace {
-
-constexpr int kSide = 16;  // the size of a push button's picture, in pixels at 96 dpi
-
-// A picture drawn once for ordinary screens and once at twice the density, so it stays sharp on
-// both.
-QIcon Drawn(const std::function<void(QPainter&)>& draw) {
+QIcon DrawnPicture(const std::function<void(QPainter&)>& draw) {
   QIcon icon;
   for (const int ratio : {1, 2}) {
-    QPixmap pixmap(kSide * ratio, kSide * ratio);
+    QPixmap pixmap(kPictureSide * ratio, kPictureSide * ratio);
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -30,10 +24,8 @@ QIcon Drawn(const std::function<void(QPainter&)>& draw) {
   return icon;
 }
 
-}  // namespace
-
 QIcon ClearPicture() {
-  return Drawn([](QPainter& p) {
+  return DrawnPicture([](QPainter& p) {
     // The line it has wiped.
     p.setPen(QPen(QColor(128, 128, 128), 1));
     p.drawLine(QPointF(1, 14.5), QPointF(15, 14.5));
@@ -54,7 +46,7 @@ QIcon ClearPicture() {
 }
 
 QIcon HelpPicture() {
-  return Drawn([](QPainter& p) {
+  return DrawnPicture([](QPainter& p) {
     p.setPen(QPen(QColor(0, 60, 150), 1));
     p.setBrush(QColor(30, 110, 220));
     p.drawEllipse(QRectF(0.5, 0.5, 15, 15));
@@ -63,7 +55,7 @@ QIcon HelpPicture() {
     font.setBold(true);
     p.setFont(font);
     p.setPen(Qt::white);
-    p.drawText(QRectF(0, 0, kSide, kSide), Qt::AlignCenter, QStringLiteral("?"));
+    p.drawText(QRectF(0, 0, kPictureSide, kPictureSide), Qt::AlignCenter, QStringLiteral("?"));
   });
 }
 

@@ -6,28 +6,13 @@
 #include <QPixmap>
 #include <QPolygonF>
 
+#include "app/button_pictures.h"
+
 namespace fieldlab::app {
 
 namespace {
 
-constexpr int kSide = 16;  // each picture is drawn on a 16 x 16 grid
-
-// The picture at one and at two device pixels a grid unit, for dense screens.
-template <typename Draw>
-QIcon Drawn(Draw draw) {
-  QIcon icon;
-  for (int scale : {1, 2}) {
-    QPixmap pixmap(kSide * scale, kSide * scale);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(scale, scale);
-    draw(p);
-    p.end();
-    icon.addPixmap(pixmap);
-  }
-  return icon;
-}
+constexpr int kSide = kPictureSide;  // each picture is drawn on a 16 x 16 grid
 
 QPen Outline(const QColor& colour, qreal width = 1) {
   return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -77,7 +62,7 @@ void Sheet(QPainter& p, const QRectF& place) {
 }  // namespace
 
 QIcon OpenLayoutIcon() {
-  return Drawn([](QPainter& p) {
+  return DrawnPicture([](QPainter& p) {
     p.setPen(Outline(QColor(120, 80, 10)));
     p.setBrush(QColor(230, 180, 60));
     p.drawPolygon(QPolygonF({QPointF(1.5, 3), QPointF(6, 3), QPointF(7.5, 4.5), QPointF(13.5, 4.5),
@@ -89,11 +74,11 @@ QIcon OpenLayoutIcon() {
 }
 
 QIcon SaveLayoutIcon() {
-  return Drawn(Floppy);
+  return DrawnPicture(Floppy);
 }
 
 QIcon SaveLayoutAsIcon() {
-  return Drawn([](QPainter& p) {
+  return DrawnPicture([](QPainter& p) {
     Floppy(p);
     // A pencil across the corner: another name.
     p.setPen(Outline(QColor(120, 60, 0), 3));
@@ -104,15 +89,15 @@ QIcon SaveLayoutAsIcon() {
 }
 
 QIcon UndoIcon() {
-  return Drawn([](QPainter& p) { BentArrow(p, false); });
+  return DrawnPicture([](QPainter& p) { BentArrow(p, false); });
 }
 
 QIcon RedoIcon() {
-  return Drawn([](QPainter& p) { BentArrow(p, true); });
+  return DrawnPicture([](QPainter& p) { BentArrow(p, true); });
 }
 
 QIcon ExportPictureIcon() {
-  return Drawn([](QPainter& p) {
+  return DrawnPicture([](QPainter& p) {
     p.setPen(Outline(QColor(70, 70, 70)));
     p.setBrush(QColor(170, 215, 250));
     p.drawRect(QRectF(1.5, 2.5, 13, 11));
@@ -126,14 +111,14 @@ QIcon ExportPictureIcon() {
 }
 
 QIcon CopyPictureIcon() {
-  return Drawn([](QPainter& p) {
+  return DrawnPicture([](QPainter& p) {
     Sheet(p, QRectF(1.5, 1.5, 8.5, 10));
     Sheet(p, QRectF(6, 5, 8.5, 10));
   });
 }
 
 QIcon PrintPictureIcon() {
-  return Drawn([](QPainter& p) {
+  return DrawnPicture([](QPainter& p) {
     Sheet(p, QRectF(4.5, 1.5, 7, 5));
     p.setPen(Outline(QColor(60, 60, 60)));
     p.setBrush(QColor(170, 170, 175));
