@@ -17,7 +17,7 @@ void BM_LevelOverlays(benchmark::State& bench) {
   const field::State state = testing::SolvedField();
   const picture::Colours colours;
   field::Controls controls = field::DefaultControls();
-  controls.rb1 = false;
+  controls.straight_lines = false;
   testing::RecordingCanvas canvas;
   for (auto _ : bench) {
     canvas.Clear();

@@ -22,8 +22,9 @@ using namespace fieldlab;
 
 field::Controls EveryOverlay() {
   field::Controls controls = field::DefaultControls();
-  controls.cct = controls.cc1 = controls.ccn = controls.ccs = controls.ccm = controls.cc = true;
-  controls.rb1 = false;  // smoothed equipotentials
+  controls.point_numbers = controls.node_values = controls.guides = controls.force_lines =
+      controls.graph_paper = controls.equipotentials = true;
+  controls.straight_lines = false;  // smoothed equipotentials
   return controls;
 }
 
@@ -35,7 +36,7 @@ void BM_BoardSvgEveryOverlay(benchmark::State& bench) {
   const field::Controls controls = EveryOverlay();
   field::State state;
   picture::Colours colours;
-  field::ResetFixedNodes(state, controls.fa1);
+  field::ResetFixedNodes(state, controls.bus_potential);
   picture::SetStartColors(colours);
   std::size_t bytes = 0;
   for (auto _ : bench) {

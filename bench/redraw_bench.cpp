@@ -23,7 +23,7 @@ void RedrawWith(benchmark::State& bench, const field::Controls& controls, qreal 
   EnsureApplication();
   field::State state;
   picture::Colours colours;
-  field::ResetFixedNodes(state, controls.fa1);
+  field::ResetFixedNodes(state, controls.bus_potential);
   picture::SetStartColors(colours);
   app::QtCanvas canvas(QSize(643, 439), ratio);
   for (auto _ : bench) {
@@ -36,15 +36,16 @@ void RedrawWith(benchmark::State& bench, const field::Controls& controls, qreal 
 void BM_RedrawDefaults(benchmark::State& bench) {
   platform::SetDecimalSeparator(',');
   field::Controls controls = field::DefaultControls();
-  controls.cc1 = true;  // point numbers and values
+  controls.node_values = true;  // point numbers and values
   RedrawWith(bench, controls);
 }
 
 field::Controls EveryOverlay() {
   platform::SetDecimalSeparator(',');
   field::Controls controls = field::DefaultControls();
-  controls.cct = controls.cc1 = controls.ccn = controls.ccs = controls.ccm = controls.cc = true;
-  controls.rb1 = false;  // smoothed equipotentials
+  controls.point_numbers = controls.node_values = controls.guides = controls.force_lines =
+      controls.graph_paper = controls.equipotentials = true;
+  controls.straight_lines = false;  // smoothed equipotentials
   return controls;
 }
 
@@ -61,8 +62,8 @@ void BM_RedrawEveryOverlayAtScale2(benchmark::State& bench) {
 void BM_RedrawLevels(benchmark::State& bench) {
   platform::SetDecimalSeparator(',');
   field::Controls controls = field::DefaultControls();
-  controls.ccm = controls.cc = true;
-  controls.rb1 = false;
+  controls.graph_paper = controls.equipotentials = true;
+  controls.straight_lines = false;
   RedrawWith(bench, controls);
 }
 

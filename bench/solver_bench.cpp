@@ -13,8 +13,8 @@ void SolveAt(benchmark::State& bench, const char* accuracy, bool electrodes = fa
   platform::SetDecimalSeparator(',');
   field::State state;
   field::Controls controls = field::DefaultControls();
-  controls.e1 = accuracy;
-  field::ResetFixedNodes(state, controls.fa1);
+  controls.accuracy = accuracy;
+  field::ResetFixedNodes(state, controls.bus_potential);
   if (electrodes) {
     // Two plates across the vertical bar and a point in the left arm, as a student draws them.
     for (int c = 8; c <= 13; ++c) {

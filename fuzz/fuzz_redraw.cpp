@@ -94,23 +94,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::SetDecimalSeparator(in.ConsumeBool() ? ',' : '.');
 
   field::Controls controls;
-  controls.fa1 = NumberText(in);
-  controls.e1 = AccuracyText(in);
-  controls.ed = NumberText(in);
-  controls.cct = in.ConsumeBool();
-  controls.cc1 = in.ConsumeBool();
-  controls.ccn = in.ConsumeBool();
-  controls.ccs = in.ConsumeBool();
-  controls.ccm = in.ConsumeBool();
-  controls.cc = in.ConsumeBool();
-  controls.rb1 = in.ConsumeBool();
+  controls.bus_potential = NumberText(in);
+  controls.accuracy = AccuracyText(in);
+  controls.line_count = NumberText(in);
+  controls.point_numbers = in.ConsumeBool();
+  controls.node_values = in.ConsumeBool();
+  controls.guides = in.ConsumeBool();
+  controls.force_lines = in.ConsumeBool();
+  controls.graph_paper = in.ConsumeBool();
+  controls.equipotentials = in.ConsumeBool();
+  controls.straight_lines = in.ConsumeBool();
 
   // On the heap, so that a read past the last grid is seen.
   auto state = std::make_unique<field::State>();
   picture::Colours colours;
   picture::SetStartColors(colours);
   try {
-    field::ResetFixedNodes(*state, controls.fa1);
+    field::ResetFixedNodes(*state, controls.bus_potential);
   } catch (const platform::Error&) {
     // The window keeps the grid as far as the reset got.
   }
@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int k = 0; k < edits && in.remaining_bytes() > 0; ++k) {
     int row = 0, col = 0;
     EditableNode(in, row, col);
-    state->FixedPotential[row][col] = EditedValue(in, *state, controls.fa1);
+    state->FixedPotential[row][col] = EditedValue(in, *state, controls.bus_potential);
   }
 
   testing::RecordingCanvas canvas;

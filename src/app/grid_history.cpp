@@ -85,8 +85,8 @@ GridHistory::~GridHistory() {
 
 void GridHistory::RecordOpen(const layout::Layout& before, const layout::Layout& after) {
   if (layout::SameLayout(before, after)) return;
-  GridSide was{before.fixed, before.controls.fa1, before};
-  GridSide now{after.fixed, after.controls.fa1, after};
+  GridSide was{before.fixed, before.controls.bus_potential, before};
+  GridSide now{after.fixed, after.controls.bus_potential, after};
   stack_.push(new Change(*this, GridEdit::Open, std::move(was), std::move(now), false));
   fa1_typing_ = false;
 }

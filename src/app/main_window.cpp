@@ -322,35 +322,35 @@ void Tfrm::ConnectHandlers() {
 
 field::Controls Tfrm::GatherControls() const {
   field::Controls controls;
-  controls.fa1 = fa1->text().toStdString();
-  controls.e1 = e1->text().toStdString();
-  controls.ed = ed->text().toStdString();
-  controls.cct = cct->isChecked();
-  controls.cc1 = cc1->isChecked();
-  controls.ccn = ccn->isChecked();
-  controls.ccs = ccs->isChecked();
-  controls.ccm = ccm->isChecked();
-  controls.cc = cc->isChecked();
-  controls.rb1 = rb1->isChecked();
+  controls.bus_potential = fa1->text().toStdString();
+  controls.accuracy = e1->text().toStdString();
+  controls.line_count = ed->text().toStdString();
+  controls.point_numbers = cct->isChecked();
+  controls.node_values = cc1->isChecked();
+  controls.guides = ccn->isChecked();
+  controls.force_lines = ccs->isChecked();
+  controls.graph_paper = ccm->isChecked();
+  controls.equipotentials = cc->isChecked();
+  controls.straight_lines = rb1->isChecked();
   return controls;
 }
 
 void Tfrm::ShowControls(const field::Controls& controls) {
-  fa1->setText(QString::fromStdString(controls.fa1));
-  e1->setText(QString::fromStdString(controls.e1));
-  ed->setText(QString::fromStdString(controls.ed));
+  fa1->setText(QString::fromStdString(controls.bus_potential));
+  e1->setText(QString::fromStdString(controls.accuracy));
+  ed->setText(QString::fromStdString(controls.line_count));
   // Only clicks redraw, so setting the check boxes does not.
-  cct->setChecked(controls.cct);
-  cc1->setChecked(controls.cc1);
-  ccn->setChecked(controls.ccn);
-  ccs->setChecked(controls.ccs);
-  ccm->setChecked(controls.ccm);
-  cc->setChecked(controls.cc);
+  cct->setChecked(controls.point_numbers);
+  cc1->setChecked(controls.node_values);
+  ccn->setChecked(controls.guides);
+  ccs->setChecked(controls.force_lines);
+  ccm->setChecked(controls.graph_paper);
+  cc->setChecked(controls.equipotentials);
   // A radio button that becomes the chosen one redraws; the caller redraws once.
   const QSignalBlocker block1(rb1);
   const QSignalBlocker block2(rb2);
-  rb1->setChecked(controls.rb1);
-  rb2->setChecked(!controls.rb1);
+  rb1->setChecked(controls.straight_lines);
+  rb2->setChecked(!controls.straight_lines);
 }
 
 void Tfrm::Guard(const std::function<void()>& body) {

@@ -35,9 +35,9 @@ QString Shown(const QString& path) {
 
 QString ValuesLine(const field::Controls& controls) {
   return Text("потенциал fa = %1 В,   точность e = %2,   кол-во линий: %3")
-      .arg(QString::fromStdString(controls.fa1).trimmed(),
-           QString::fromStdString(controls.e1).trimmed(),
-           QString::fromStdString(controls.ed).trimmed());
+      .arg(QString::fromStdString(controls.bus_potential).trimmed(),
+           QString::fromStdString(controls.accuracy).trimmed(),
+           QString::fromStdString(controls.line_count).trimmed());
 }
 
 // What stopped a write, found by looking at the place once it has failed.

@@ -7,7 +7,7 @@ namespace fieldlab::field {
 
 Controls DefaultControls() {
   Controls controls;
-  controls.e1 = std::string("0") + platform::DecimalSeparator() + "01";
+  controls.accuracy = std::string("0") + platform::DecimalSeparator() + "01";
   return controls;
 }
 

@@ -89,8 +89,8 @@ constexpr Wavefront kWavefront = [] {
 }  // namespace
 
 int SolveField(State& s, const Controls& controls) {
-  s.Fa = ToDouble(platform::StrToFloat(controls.fa1));
-  const float accuracy = ToSingle(platform::StrToFloat(controls.e1));
+  s.Fa = ToDouble(platform::StrToFloat(controls.bus_potential));
+  const float accuracy = ToSingle(platform::StrToFloat(controls.accuracy));
   const Extended third = Extended(s.Fa) / 3;
   s.FaThird = ToDouble(third);
   s.FaTwoThirds = ToDouble(third * 2);

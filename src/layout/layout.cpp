@@ -13,16 +13,12 @@ bool SameGrid(const field::Grid& a, const field::Grid& b) {
 }
 
 bool SameLayout(const Layout& a, const Layout& b) {
-  const field::Controls& x = a.controls;
-  const field::Controls& y = b.controls;
   const picture::Colours& p = a.colours;
   const picture::Colours& q = b.colours;
-  return x.fa1 == y.fa1 && x.e1 == y.e1 && x.ed == y.ed && x.cct == y.cct && x.cc1 == y.cc1 &&
-         x.ccn == y.ccn && x.ccs == y.ccs && x.ccm == y.ccm && x.cc == y.cc && x.rb1 == y.rb1 &&
-         p.EquipotentialColor == q.EquipotentialColor && p.GridTextColor == q.GridTextColor &&
-         p.FrameColor == q.FrameColor && p.BackgroundColor == q.BackgroundColor &&
-         p.GuideColor == q.GuideColor && p.LevelColors == q.LevelColors &&
-         SameGrid(a.fixed, b.fixed);
+  return a.controls == b.controls && p.EquipotentialColor == q.EquipotentialColor &&
+         p.GridTextColor == q.GridTextColor && p.FrameColor == q.FrameColor &&
+         p.BackgroundColor == q.BackgroundColor && p.GuideColor == q.GuideColor &&
+         p.LevelColors == q.LevelColors && SameGrid(a.fixed, b.fixed);
 }
 
 field::Grid GridAfterReset(const std::string& fa1) {

@@ -24,9 +24,9 @@ struct TextKey {
   const char* caption;  // as the window labels it
 };
 inline constexpr std::array<TextKey, 3> kTextKeys = {{
-    {"fa1", &field::Controls::fa1, "потенциал fa"},
-    {"e1", &field::Controls::e1, "точность e"},
-    {"ed", &field::Controls::ed, "кол-во линий"},
+    {"fa1", &field::Controls::bus_potential, "потенциал fa"},
+    {"e1", &field::Controls::accuracy, "точность e"},
+    {"ed", &field::Controls::line_count, "кол-во линий"},
 }};
 
 // The decimal separator the texts were typed with.
@@ -39,12 +39,12 @@ struct SwitchKey {
   const char* caption;
 };
 inline constexpr std::array<SwitchKey, 6> kSwitchKeys = {{
-    {"cct", &field::Controls::cct, "№ точек"},
-    {"cc1", &field::Controls::cc1, "значения"},
-    {"ccn", &field::Controls::ccn, "направляющие сил. линий"},
-    {"ccs", &field::Controls::ccs, "прибл. силовые линии"},
-    {"ccm", &field::Controls::ccm, "миллиметровка"},
-    {"cc", &field::Controls::cc, "эквипотен линии"},
+    {"cct", &field::Controls::point_numbers, "№ точек"},
+    {"cc1", &field::Controls::node_values, "значения"},
+    {"ccn", &field::Controls::guides, "направляющие сил. линий"},
+    {"ccs", &field::Controls::force_lines, "прибл. силовые линии"},
+    {"ccm", &field::Controls::graph_paper, "миллиметровка"},
+    {"cc", &field::Controls::equipotentials, "эквипотен линии"},
 }};
 inline constexpr std::string_view kOn = "on";
 inline constexpr std::string_view kOff = "off";

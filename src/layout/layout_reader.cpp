@@ -229,7 +229,7 @@ class Reader {
       if (value != kStraight && value != kSmoothed) {
         Fail("кривизна линий: ожидается straight или smoothed, а не " + Quote(value));
       }
-      layout_.controls.rb1 = value == kStraight;
+      layout_.controls.straight_lines = value == kStraight;
       return Seen(key);
     }
     if (key == kDecimalKey) {
@@ -351,11 +351,12 @@ class Reader {
   Layout Finish() {
     ConvertSeparators();
     try {
-      layout_.fixed = GridAfterReset(layout_.controls.fa1);
+      layout_.fixed = GridAfterReset(layout_.controls.bus_potential);
     } catch (const platform::Error&) {
       const auto key = keys_.find("fa1");
-      throw LayoutError(key == keys_.end() ? 0 : key->second,
-                        "потенциал fa1 " + Quote(layout_.controls.fa1) + " не помещается в Single");
+      throw LayoutError(
+          key == keys_.end() ? 0 : key->second,
+          "потенциал fa1 " + Quote(layout_.controls.bus_potential) + " не помещается в Single");
     }
     for (int r = 1; r <= field::kRows; ++r) {
       for (int c = 1; c <= field::kColumns; ++c) {

@@ -79,7 +79,8 @@ std::string WriteLayout(const Layout& layout) {
     out += std::string(key.key) + " = " + std::string(layout.controls.*key.on ? kOn : kOff) +
            "  # " + key.caption + "\n";
   }
-  out += std::string(kCurveKey) + " = " + std::string(layout.controls.rb1 ? kStraight : kSmoothed) +
+  out += std::string(kCurveKey) + " = " +
+         std::string(layout.controls.straight_lines ? kStraight : kSmoothed) +
          "  # кривизна линий: straight (прямые) или smoothed (сглажена)\n";
 
   out += "\n# Цвета: красный, зелёный, синий (0..255), имя (clBtnFace, clRed, ...) или system N.\n";
@@ -89,7 +90,7 @@ std::string WriteLayout(const Layout& layout) {
 
   out += "\n# Узлы, закреплённые не так, как после «Новый» при этом fa1: ряд (1 внизу .. 10),\n";
   out += "# столбец (1 слева .. 20), потенциал с точкой или free (узел свободен).\n";
-  const field::Grid reset = GridAfterReset(layout.controls.fa1);
+  const field::Grid reset = GridAfterReset(layout.controls.bus_potential);
   for (int r = 1; r <= field::kRows; ++r) {
     for (int c = 1; c <= field::kColumns; ++c) {
       const float value = layout.fixed[r][c];

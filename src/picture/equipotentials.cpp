@@ -132,13 +132,13 @@ void DrawLine(const field::State& state, const Colours& colours, int n, int k, b
 
 void DrawEquipotentialLines(const field::State& state, const Colours& colours,
                             const field::Controls& controls, platform::Canvas& canvas) {
-  const int n = platform::StrToInt(controls.ed);
+  const int n = platform::StrToInt(controls.line_count);
   if (n <= 0) return;
   if (n > kMaxEquipotentialLines) {
     throw platform::Error("Число эквипотенциальных линий не может быть больше " +
                           platform::IntToStr(kMaxEquipotentialLines));
   }
-  for (int k = 1; k <= n; ++k) DrawLine(state, colours, n, k, controls.rb1, canvas);
+  for (int k = 1; k <= n; ++k) DrawLine(state, colours, n, k, controls.straight_lines, canvas);
 }
 
 }  // namespace fieldlab::picture

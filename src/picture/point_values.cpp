@@ -46,7 +46,7 @@ void DrawNodeValues(const field::State& state, const field::Controls& controls,
                     platform::Canvas& canvas) {
   // The accuracy is kept at extended precision here, unlike the solver's Single; the solve of
   // this redraw has already parsed the same text, so this cannot fail.
-  const Extended accuracy = platform::StrToFloat(controls.e1);
+  const Extended accuracy = platform::StrToFloat(controls.accuracy);
   for (int row = 1; row <= field::kRows; ++row) {
     for (int col = 1; col <= field::kColumns; ++col) {
       // Inside the walls of either bar, the open ends of the arms included.

@@ -16,14 +16,14 @@ void Redraw(field::State& state, const Colours& colours, const field::Controls& 
   field::SolveField(state, controls);
   DrawBoard(state, colours, canvas);
   canvas.SetFontColor(colours.GridTextColor);
-  if (controls.cct) DrawPointNumbers(canvas);
-  if (controls.cc1) DrawNodeValues(state, controls, canvas);
-  if (controls.ccn) DrawFieldGuides(state, colours, canvas);
-  if (controls.ccs) DrawForceLines(state, colours, canvas);
-  if (controls.ccm) DrawGraphPaperOffsets(state, colours, canvas);
+  if (controls.point_numbers) DrawPointNumbers(canvas);
+  if (controls.node_values) DrawNodeValues(state, controls, canvas);
+  if (controls.guides) DrawFieldGuides(state, colours, canvas);
+  if (controls.force_lines) DrawForceLines(state, colours, canvas);
+  if (controls.graph_paper) DrawGraphPaperOffsets(state, colours, canvas);
   // Set whether or not the lines are drawn: the next redraw's board starts from this pen.
   canvas.SetPenColor(colours.EquipotentialColor);
-  if (controls.cc) DrawEquipotentialLines(state, colours, controls, canvas);
+  if (controls.equipotentials) DrawEquipotentialLines(state, colours, controls, canvas);
 }
 
 }  // namespace fieldlab::picture

@@ -42,8 +42,8 @@ constexpr bool kSmoothed = false;
 
 field::Controls WithLines(const std::string& ed, bool straight) {
   field::Controls controls = field::DefaultControls();
-  controls.ed = ed;
-  controls.rb1 = straight;
+  controls.line_count = ed;
+  controls.straight_lines = straight;
   return controls;
 }
 

@@ -26,21 +26,21 @@ Layout StartLayout() {
   Layout layout;
   layout.controls = field::DefaultControls();
   picture::SetStartColors(layout.colours);
-  layout.fixed = GridAfterReset(layout.controls.fa1);
+  layout.fixed = GridAfterReset(layout.controls.bus_potential);
   return layout;
 }
 
 TEST_F(LayoutFileTest, WritesTheDocumentedFormat) {
   Layout layout = StartLayout();
-  layout.controls.cc = true;
-  layout.controls.rb1 = false;
+  layout.controls.equipotentials = true;
+  layout.controls.straight_lines = false;
   layout.colours.FrameColor = platform::Rgb(0x12, 0xAB, 0xEF);
   layout.colours.GuideColor = platform::SystemColor(21);
   layout.fixed[5][3] = layout.fixed[5][4] = 7;
   layout.fixed[6][8] = 0.1f;
   layout.fixed[6][9] = -0.0f;
   layout.fixed[10][10] = field::FreeNode;  // a bus node freed with Ctrl
-  layout.controls.ed = "a\"b\\c\t#\x01";
+  layout.controls.line_count = "a\"b\\c\t#\x01";
   EXPECT_EQ(WriteLayout(layout),
             "fieldlab-layout 1\n"
             "# Схема поля fieldlab. Строки «ключ = значение», «node РЯД СТОЛБЕЦ ПОТЕНЦИАЛ»\n"
@@ -107,18 +107,18 @@ TEST_F(LayoutFileTest, TheFullestLayoutReadsBack) {
 // separator in force, so they parse to the same numbers and the buses come out the same.
 TEST_F(LayoutFileTest, TextsFollowTheSeparatorInForce) {
   Layout layout = StartLayout();
-  layout.controls.fa1 = "12,5";
-  layout.controls.e1 = "0,001";
-  layout.controls.ed = "1.5";  // not a number under a comma; stays none under a period
-  layout.fixed = GridAfterReset(layout.controls.fa1);
+  layout.controls.bus_potential = "12,5";
+  layout.controls.accuracy = "0,001";
+  layout.controls.line_count = "1.5";  // not a number under a comma; stays none under a period
+  layout.fixed = GridAfterReset(layout.controls.bus_potential);
   layout.fixed[5][8] = 3;
   const std::string file = WriteLayout(layout);
 
   platform::SetDecimalSeparator('.');
   const Layout read = ReadLayout(file);
-  EXPECT_EQ(read.controls.fa1, "12.5");
-  EXPECT_EQ(read.controls.e1, "0.001");
-  EXPECT_EQ(read.controls.ed, "1,5");
+  EXPECT_EQ(read.controls.bus_potential, "12.5");
+  EXPECT_EQ(read.controls.accuracy, "0.001");
+  EXPECT_EQ(read.controls.line_count, "1,5");
   EXPECT_TRUE(SameGrid(read.fixed, layout.fixed));
 }
 
@@ -152,11 +152,11 @@ TEST_F(LayoutFileTest, FilesWrittenByHandOpen) {
        "\r\n"
        "# после end только комментарии\r\n",
        [](Layout& l) {
-         l.controls.fa1 = "20";
-         l.controls.e1 = "0,001";  // either mark is the separator without a decimal line
-         l.controls.ed = "7";
-         l.controls.cc = true;
-         l.controls.rb1 = false;
+         l.controls.bus_potential = "20";
+         l.controls.accuracy = "0,001";  // either mark is the separator without a decimal line
+         l.controls.line_count = "7";
+         l.controls.equipotentials = true;
+         l.controls.straight_lines = false;
          l.colours.FrameColor = platform::clRed;
          l.colours.GuideColor = platform::clFuchsia;
          l.fixed = GridAfterReset("20");
@@ -171,21 +171,21 @@ TEST_F(LayoutFileTest, FilesWrittenByHandOpen) {
        "ed = \"\\t\\x7F\"\n"
        "end\n",
        [](Layout& l) {
-         l.controls.fa1 = " 18 ";
-         l.controls.e1 = "#1\\2\"";
-         l.controls.ed = "\t\x7F";
+         l.controls.bus_potential = " 18 ";
+         l.controls.accuracy = "#1\\2\"";
+         l.controls.line_count = "\t\x7F";
        }},
       {"a decimal line turns the other separator",
        "fieldlab-layout 1\ndecimal = .\nfa1 = 2.5\ne1 = 0,1\nend\n",
        [](Layout& l) {
-         l.controls.fa1 = "2,5";
-         l.controls.e1 = "0.1";
+         l.controls.bus_potential = "2,5";
+         l.controls.accuracy = "0.1";
          l.fixed = GridAfterReset("2,5");
        }},
       {"a bus text that is no number leaves the grid as the reset does",
        "fieldlab-layout 1\nfa1 = abc\nnode 5 8 1\nend\n",
        [](Layout& l) {
-         l.controls.fa1 = "abc";
+         l.controls.bus_potential = "abc";
          l.fixed = GridAfterReset("abc");
          l.fixed[5][8] = 1;
        }},
@@ -202,10 +202,10 @@ TEST_F(LayoutFileTest, FilesWrittenByHandOpen) {
        "node 10 10 free          # узел верхней шины отсоединён\n"
        "end\n",
        [](Layout& l) {
-         l.controls.fa1 = "20";
-         l.controls.e1 = "0,001";
-         l.controls.cc = true;
-         l.controls.rb1 = false;
+         l.controls.bus_potential = "20";
+         l.controls.accuracy = "0,001";
+         l.controls.equipotentials = true;
+         l.controls.straight_lines = false;
          l.colours.FrameColor = platform::clGreen;
          l.fixed = GridAfterReset("20");
          l.fixed[5][3] = l.fixed[5][4] = 7;

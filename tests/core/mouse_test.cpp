@@ -256,8 +256,8 @@ TEST_F(MouseTest, EditsFixAndFreeExactlyTheNodesOfTheStroke) {
     dialogs.answers.assign(tc.answers.begin(), tc.answers.end());
 
     MousePress(stroke, tc.button, {}, tc.press.x, tc.press.y);
-    const EditResult result =
-        MouseRelease(state, stroke, controls, dialogs, tc.button, tc.held, tc.release.x, tc.release.y);
+    const EditResult result = MouseRelease(state, stroke, controls, dialogs, tc.button, tc.held,
+                                           tc.release.x, tc.release.y);
 
     EXPECT_EQ(result, tc.result);
     EXPECT_TRUE(SameBits(state.FixedPotential, expected));
@@ -353,7 +353,7 @@ TEST_F(MouseTest, PointQueryShowsTheSolvedPotentialOfTheNearestNode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "x=" << c.x << " y=" << c.y);
     state = {};
-    field::ResetFixedNodes(state, controls.fa1);  // never solved: the query must solve
+    field::ResetFixedNodes(state, controls.bus_potential);  // never solved: the query must solve
     const field::Grid fixed = state.FixedPotential;
     dialogs = {};
     EXPECT_EQ(MouseRelease(state, stroke, controls, dialogs, MouseButton::Right, {}, c.x, c.y),
@@ -371,7 +371,7 @@ TEST_F(MouseTest, PointQueryShowsTheSolvedPotentialOfTheNearestNode) {
 }
 
 TEST_F(MouseTest, PointQuerySolveErrorComesBeforeAnyMessage) {
-  controls.e1 = "abc";
+  controls.accuracy = "abc";
   EXPECT_THROW(MouseRelease(state, stroke, controls, dialogs, MouseButton::Right, {}, 80, 250),
                platform::ConvertError);
   EXPECT_TRUE(dialogs.calls.empty());

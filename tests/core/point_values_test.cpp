@@ -58,7 +58,7 @@ TEST_F(PointValues, ValueTextAndColour) {
     state.Potential[5][2] = c.v;
     state.Fa = c.fa;
     field::Controls controls = field::DefaultControls();
-    controls.e1 = c.e1;
+    controls.accuracy = c.e1;
     RecordingCanvas canvas;
     DrawNodeValues(state, controls, canvas);
     ASSERT_EQ(canvas.ops.size(), 1u);

@@ -64,8 +64,8 @@ class RedrawPipeline : public ::testing::Test {
     colours.GuideColor = kGuide;
     colours.BackgroundColor = kBackground;
     controls = field::DefaultControls();
-    controls.cct = false;
-    field::ResetFixedNodes(state, controls.fa1);
+    controls.point_numbers = false;
+    field::ResetFixedNodes(state, controls.bus_potential);
   }
   field::State state;
   Colours colours;
@@ -77,7 +77,8 @@ enum class Colour { None, GridText, Black, LastValue };
 
 struct SwitchCase {
   const char* name;
-  bool cct = false, cc1 = false, ccn = false, ccs = false, ccm = false, cc = false;
+  bool point_numbers = false, node_values = false, guides = false, force_lines = false,
+       graph_paper = false, equipotentials = false;
   std::vector<Step> runs;
   Colour graph_labels;  // the font colour of the graph-paper labels
   Colour font_after;    // the font colour the redraw leaves
@@ -91,74 +92,74 @@ TEST_F(RedrawPipeline, StepsAndTheStateHandedBetweenThem) {
        .graph_labels = Colour::None,
        .font_after = Colour::GridText},
       {.name = "numbers",
-       .cct = true,
+       .point_numbers = true,
        .runs = {S::Board, S::Numbers},
        .graph_labels = Colour::None,
        .font_after = Colour::Black},
       {.name = "values",
-       .cc1 = true,
+       .node_values = true,
        .runs = {S::Board, S::Values},
        .graph_labels = Colour::None,
        .font_after = Colour::LastValue},
       {.name = "numbers, values",
-       .cct = true,
-       .cc1 = true,
+       .point_numbers = true,
+       .node_values = true,
        .runs = {S::Board, S::Numbers, S::Values},
        .graph_labels = Colour::None,
        .font_after = Colour::LastValue},
       {.name = "guides, force lines",
-       .ccn = true,
-       .ccs = true,
+       .guides = true,
+       .force_lines = true,
        .runs = {S::Board, S::Guides},
        .graph_labels = Colour::None,
        .font_after = Colour::GridText},
       {.name = "graph paper",
-       .ccm = true,
+       .graph_paper = true,
        .runs = {S::Board, S::GraphPaper},
        .graph_labels = Colour::GridText,
        .font_after = Colour::GridText},
       {.name = "numbers, graph paper",
-       .cct = true,
-       .ccm = true,
+       .point_numbers = true,
+       .graph_paper = true,
        .runs = {S::Board, S::Numbers, S::GraphPaper},
        .graph_labels = Colour::Black,
        .font_after = Colour::Black},
       {.name = "values, graph paper",
-       .cc1 = true,
-       .ccm = true,
+       .node_values = true,
+       .graph_paper = true,
        .runs = {S::Board, S::Values, S::GraphPaper},
        .graph_labels = Colour::LastValue,
        .font_after = Colour::LastValue},
       {.name = "equipotentials",
-       .cc = true,
+       .equipotentials = true,
        .runs = {S::Board, S::Equipotentials},
        .graph_labels = Colour::None,
        .font_after = Colour::GridText},
       {.name = "values, equipotentials",
-       .cc1 = true,
-       .cc = true,
+       .node_values = true,
+       .equipotentials = true,
        .runs = {S::Board, S::Values, S::Equipotentials},
        .graph_labels = Colour::None,
        .font_after = Colour::GridText},
       {.name = "everything",
-       .cct = true,
-       .cc1 = true,
-       .ccn = true,
-       .ccs = true,
-       .ccm = true,
-       .cc = true,
+       .point_numbers = true,
+       .node_values = true,
+       .guides = true,
+       .force_lines = true,
+       .graph_paper = true,
+       .equipotentials = true,
        .runs = {S::Board, S::Numbers, S::Values, S::Guides, S::GraphPaper, S::Equipotentials},
        .graph_labels = Colour::LastValue,
        .font_after = Colour::GridText},
   };
   for (const SwitchCase& c : cases) {
     SCOPED_TRACE(c.name);
-    controls.cct = c.cct;
-    controls.cc1 = c.cc1;
-    controls.ccn = c.ccn;
-    controls.ccs = c.ccs;
-    controls.ccm = c.ccm;
-    controls.cc = c.cc;
+    controls.point_numbers = c.point_numbers;
+    controls.node_values = c.node_values;
+    controls.guides = c.guides;
+    controls.force_lines = c.force_lines;
+    controls.graph_paper = c.graph_paper;
+    controls.equipotentials = c.equipotentials;
     canvas.Clear();
     Redraw(state, colours, controls, canvas);
     EXPECT_EQ(Runs(canvas), c.runs);
@@ -181,7 +182,7 @@ TEST_F(RedrawPipeline, StepsAndTheStateHandedBetweenThem) {
         EXPECT_EQ(op.state.font, (platform::FontState{"MS Sans Serif", 8, kGridText}));
       }
     }
-    EXPECT_EQ(any_value, c.cc1);
+    EXPECT_EQ(any_value, c.node_values);
     auto colour = [&](Colour which) {
       switch (which) {
         case Colour::GridText:
@@ -210,16 +211,16 @@ TEST_F(RedrawPipeline, StepsAndTheStateHandedBetweenThem) {
 }
 
 TEST_F(RedrawPipeline, FailingSolveDrawsNothing) {
-  controls = {.fa1 = "18",
-              .e1 = "abc",
-              .ed = "5",
-              .cct = true,
-              .cc1 = true,
-              .ccn = true,
-              .ccs = true,
-              .ccm = true,
-              .cc = true,
-              .rb1 = true};
+  controls = {.bus_potential = "18",
+              .accuracy = "abc",
+              .line_count = "5",
+              .point_numbers = true,
+              .node_values = true,
+              .guides = true,
+              .force_lines = true,
+              .graph_paper = true,
+              .equipotentials = true,
+              .straight_lines = true};
   try {
     Redraw(state, colours, controls, canvas);
     FAIL() << "no error";
@@ -230,9 +231,9 @@ TEST_F(RedrawPipeline, FailingSolveDrawsNothing) {
 }
 
 TEST_F(RedrawPipeline, ZeroBusStopsAtTheValuesAfterTheNumbers) {
-  controls.fa1 = "0";
-  field::ResetFixedNodes(state, controls.fa1);
-  controls.cct = controls.cc1 = controls.ccn = controls.cc = true;
+  controls.bus_potential = "0";
+  field::ResetFixedNodes(state, controls.bus_potential);
+  controls.point_numbers = controls.node_values = controls.guides = controls.equipotentials = true;
   try {
     Redraw(state, colours, controls, canvas);
     FAIL() << "no error";

@@ -26,8 +26,8 @@ using platform::ToSingle;
 // The relaxation as written down, with no shortcut: returns the number of sweeps, or throws
 // SolveError after kMaxSweeps.
 int PlainSolve(field::State& s, const field::Controls& controls) {
-  s.Fa = ToDouble(platform::StrToFloat(controls.fa1));
-  const float accuracy = ToSingle(platform::StrToFloat(controls.e1));
+  s.Fa = ToDouble(platform::StrToFloat(controls.bus_potential));
+  const float accuracy = ToSingle(platform::StrToFloat(controls.accuracy));
   const Extended third = Extended(s.Fa) / 3;
   s.FaThird = ToDouble(third);
   s.FaTwoThirds = ToDouble(third * 2);
@@ -151,11 +151,11 @@ TEST(SolverReferenceTest, RandomLayoutsGiveThePlainRelaxationBitForBit) {
   int longest = 0;
   for (int layout = 0; layout < 300; ++layout) {
     field::Controls controls = field::DefaultControls();
-    controls.fa1 = RandomBus(rng);
+    controls.bus_potential = RandomBus(rng);
     field::State base;
-    field::ResetFixedNodes(base, controls.fa1);
-    const double fa = ToDouble(platform::StrToFloat(controls.fa1));
-    controls.e1 = RandomAccuracy(rng, fa);
+    field::ResetFixedNodes(base, controls.bus_potential);
+    const double fa = ToDouble(platform::StrToFloat(controls.bus_potential));
+    controls.accuracy = RandomAccuracy(rng, fa);
     // Interior nodes fixed anywhere, and now and then a bus node freed or a wall or an outside
     // node fixed.
     const int fixed = std::uniform_int_distribution<int>(0, 40)(rng);
@@ -170,8 +170,8 @@ TEST(SolverReferenceTest, RandomLayoutsGiveThePlainRelaxationBitForBit) {
       base.FixedPotential[r][c] =
           std::uniform_int_distribution<int>(0, 1)(rng) ? field::FreeNode : RandomValue(rng, fa);
     }
-    SCOPED_TRACE("layout " + std::to_string(layout) + ", fa1 " + controls.fa1 + ", e1 " +
-                 controls.e1);
+    SCOPED_TRACE("layout " + std::to_string(layout) + ", fa1 " + controls.bus_potential + ", e1 " +
+                 controls.accuracy);
 
     field::State solved = base;
     field::State plain = base;

@@ -14,7 +14,7 @@ class SolverTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::SetDecimalSeparator(',');
-    field::ResetFixedNodes(state, controls.fa1);
+    field::ResetFixedNodes(state, controls.bus_potential);
   }
   field::State state;
   field::Controls controls = field::DefaultControls();  // "18", "0,01"
@@ -63,15 +63,15 @@ TEST_F(SolverTest, FreedBusNodeKeepsItsBusValue) {
 }
 
 TEST_F(SolverTest, LargeAccuracyStopsAfterOneSweep) {
-  controls.e1 = "1000";
+  controls.accuracy = "1000";
   EXPECT_EQ(field::SolveField(state, controls), 1);
 }
 
 TEST_F(SolverTest, ZeroBusGivesAllZeroFieldAfterOneSweep) {
-  controls.fa1 = "0";
-  field::ResetFixedNodes(state, controls.fa1);
+  controls.bus_potential = "0";
+  field::ResetFixedNodes(state, controls.bus_potential);
   for (const char* accuracy : {"0", "0,01"}) {
-    controls.e1 = accuracy;
+    controls.accuracy = accuracy;
     EXPECT_EQ(field::SolveField(state, controls), 1) << accuracy;
     EXPECT_EQ(state.Potential, field::Grid{}) << accuracy;
   }
@@ -83,13 +83,13 @@ TEST_F(SolverTest, AllInteriorFixedEndsAfterOneSweepEvenWithNegativeAccuracy) {
       if (field::IsInterior(r, c)) state.FixedPotential[r][c] = 1;
     }
   }
-  controls.e1 = "-1";
+  controls.accuracy = "-1";
   EXPECT_EQ(field::SolveField(state, controls), 1);
 }
 
 TEST_F(SolverTest, ConversionErrors) {
-  controls.e1 = "abc";
-  controls.fa1 = "20";
+  controls.accuracy = "abc";
+  controls.bus_potential = "20";
   try {
     field::SolveField(state, controls);
     FAIL();
@@ -99,18 +99,18 @@ TEST_F(SolverTest, ConversionErrors) {
   EXPECT_EQ(state.Fa, 20);  // fa1 was taken before e1 failed
   EXPECT_EQ(state.Potential, field::Grid{});
 
-  controls.fa1 = "";
+  controls.bus_potential = "";
   EXPECT_THROW(field::SolveField(state, controls), platform::ConvertError);
-  controls.fa1 = "1e39";
-  controls.e1 = "0,01";
+  controls.bus_potential = "1e39";
+  controls.accuracy = "0,01";
   EXPECT_THROW(field::SolveField(state, controls), platform::FloatError);  // into the Singles
-  controls.fa1 = "18";
-  controls.e1 = "1e39";
+  controls.bus_potential = "18";
+  controls.accuracy = "1e39";
   EXPECT_THROW(field::SolveField(state, controls), platform::FloatError);  // accuracy
 }
 
 TEST_F(SolverTest, ZeroAccuracySettlesWhereSinglePrecisionStops) {
-  controls.e1 = "0";
+  controls.accuracy = "0";
   const int sweeps = field::SolveField(state, controls);
   EXPECT_GT(sweeps, 15);
   EXPECT_LT(sweeps, field::kMaxSweeps);
@@ -118,7 +118,7 @@ TEST_F(SolverTest, ZeroAccuracySettlesWhereSinglePrecisionStops) {
 
 TEST_F(SolverTest, NeverEndingSolveIsStoppedWithAMessage) {
   for (const char* accuracy : {"-1", "-0,5"}) {
-    controls.e1 = accuracy;
+    controls.accuracy = accuracy;
     try {
       field::SolveField(state, controls);
       FAIL() << accuracy;
@@ -129,7 +129,7 @@ TEST_F(SolverTest, NeverEndingSolveIsStoppedWithAMessage) {
                     accuracy + ". Задайте точность e больше нуля, например 0,01");
     }
   }
-  controls.e1 = "0,01";
+  controls.accuracy = "0,01";
   EXPECT_EQ(field::SolveField(state, controls), 15);  // and the next solve is normal again
 }
 

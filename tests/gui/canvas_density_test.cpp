@@ -44,8 +44,9 @@ void DrawEverything(QtCanvas& canvas, bool straight) {
   colours.BackgroundColor = platform::Rgb(240, 240, 240);
   colours.GridTextColor = platform::clBlack;
   field::Controls controls = field::DefaultControls();
-  controls.cct = controls.cc1 = controls.ccn = controls.ccs = controls.ccm = controls.cc = true;
-  controls.rb1 = straight;
+  controls.point_numbers = controls.node_values = controls.guides = controls.force_lines =
+      controls.graph_paper = controls.equipotentials = true;
+  controls.straight_lines = straight;
   canvas.Fill(QRegion(QRect(QPoint(0, 0), kClient)), platform::clWhite);
   picture::Redraw(state, colours, controls, canvas);
   canvas.Flush();

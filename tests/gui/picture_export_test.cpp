@@ -228,8 +228,9 @@ class PictureExportTest : public QObject, private WindowFixture {
     QFETCH(bool, everything);
     field::Controls controls = field::DefaultControls();
     if (everything) {
-      controls.cc1 = controls.ccn = controls.ccs = controls.ccm = controls.cc = true;
-      controls.rb1 = false;
+      controls.node_values = controls.guides = controls.force_lines = controls.graph_paper =
+          controls.equipotentials = true;
+      controls.straight_lines = false;
     }
     picture::Colours colours;
     picture::SetStartColors(colours);
@@ -322,8 +323,8 @@ class PictureExportTest : public QObject, private WindowFixture {
 
   void PrintCaptionHasTheValuesAndTheDate() {
     field::Controls controls = field::DefaultControls();
-    controls.fa1 = " 20";
-    controls.ed = "7";
+    controls.bus_potential = " 20";
+    controls.line_count = "7";
     QCOMPARE(app::PrintCaption(controls, QDate(2025, 3, 8)),
              QStringList({"потенциал fa = 20 В,   точность e = 0,01,   кол-во линий: 7",
                           "дата: 08.03.2025"}));

@@ -12,8 +12,8 @@ field::State SolvedField(const std::string& fa1) {
   platform::SetDecimalSeparator(',');
   field::State state;
   field::Controls controls = field::DefaultControls();
-  controls.fa1 = fa1;
-  field::ResetFixedNodes(state, controls.fa1);
+  controls.bus_potential = fa1;
+  field::ResetFixedNodes(state, controls.bus_potential);
   field::SolveField(state, controls);
   return state;
 }

@@ -69,11 +69,12 @@ layout::Layout RandomLayout(std::mt19937& random) {
 
   layout::Layout layout;
   field::Controls& controls = layout.controls;
-  controls.fa1 = coin() ? Pick(random, bus_texts) : RandomText(random);
-  controls.e1 = RandomText(random);
-  controls.ed = RandomText(random);
-  for (bool* on : {&controls.cct, &controls.cc1, &controls.ccn, &controls.ccs, &controls.ccm,
-                   &controls.cc, &controls.rb1}) {
+  controls.bus_potential = coin() ? Pick(random, bus_texts) : RandomText(random);
+  controls.accuracy = RandomText(random);
+  controls.line_count = RandomText(random);
+  for (bool* on :
+       {&controls.point_numbers, &controls.node_values, &controls.guides, &controls.force_lines,
+        &controls.graph_paper, &controls.equipotentials, &controls.straight_lines}) {
     *on = coin();
   }
 
@@ -92,10 +93,10 @@ layout::Layout RandomLayout(std::mt19937& random) {
 
   // A number beyond Single never stays in fa1: the window puts 0 in its place.
   try {
-    layout.fixed = layout::GridAfterReset(controls.fa1);
+    layout.fixed = layout::GridAfterReset(controls.bus_potential);
   } catch (const platform::FloatError&) {
-    controls.fa1 = std::string(1, '0');  // GCC 12 warns falsely on the literal
-    layout.fixed = layout::GridAfterReset(controls.fa1);
+    controls.bus_potential = std::string(1, '0');  // GCC 12 warns falsely on the literal
+    layout.fixed = layout::GridAfterReset(controls.bus_potential);
   }
   const int nodes = std::uniform_int_distribution<int>(0, 60)(random);
   for (int i = 0; i < nodes; ++i) {
@@ -110,7 +111,7 @@ layout::Layout FullestLayout() {
   layout::Layout layout;
   layout.controls = field::DefaultControls();
   picture::SetStartColors(layout.colours);
-  layout.fixed = layout::GridAfterReset(layout.controls.fa1);
+  layout.fixed = layout::GridAfterReset(layout.controls.bus_potential);
   for (int r = 1; r <= field::kRows; ++r) {
     for (int c = 1; c <= field::kColumns; ++c) {
       if (InCross(r, c)) layout.fixed[r][c] = 1.23456791e-30f * float(r * 100 + c);

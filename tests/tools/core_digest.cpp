@@ -169,15 +169,16 @@ Records RunLayout(int layout) {
   platform::SetDecimalSeparator(random.OneIn(3) ? '.' : ',');
 
   field::Controls controls = field::DefaultControls();
-  if (!random.OneIn(4)) controls.fa1 = random.Number();
-  controls.e1 = random.Accuracy();
-  controls.ed = std::to_string(random.Below(10));
-  controls.rb1 = random.OneIn(2);
-  records.Add("controls", controls.fa1 + ' ' + controls.e1 + ' ' + controls.ed + ' ' +
-                              (controls.rb1 ? "straight" : "smooth"));
+  if (!random.OneIn(4)) controls.bus_potential = random.Number();
+  controls.accuracy = random.Accuracy();
+  controls.line_count = std::to_string(random.Below(10));
+  controls.straight_lines = random.OneIn(2);
+  records.Add("controls", controls.bus_potential + ' ' + controls.accuracy + ' ' +
+                              controls.line_count + ' ' +
+                              (controls.straight_lines ? "straight" : "smooth"));
 
   field::State state;
-  Guarded(records, "edits", [&] { field::ResetFixedNodes(state, controls.fa1); });
+  Guarded(records, "edits", [&] { field::ResetFixedNodes(state, controls.bus_potential); });
 
   // Strokes between neighbouring nodes (or on one node), a few pixels off the nodes; now and
   // then with Ctrl, which frees the nodes.

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     platform::SetDecimalSeparator('.');
     const field::Controls controls = field::DefaultControls();
     field::State state;
-    field::ResetFixedNodes(state, controls.fa1);
+    field::ResetFixedNodes(state, controls.bus_potential);
     const float value = platform::ToSingle(platform::StrToFloat(argv[1]));
     for (int i = 2; i + 1 < argc; i += 2) {
       const int row = platform::StrToInt(argv[i]);
