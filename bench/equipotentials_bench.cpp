@@ -15,7 +15,7 @@ using namespace fieldlab;
 // graph-paper marks.
 void BM_LevelOverlays(benchmark::State& bench) {
   const field::State state = testing::SolvedField();
-  const picture::Colours colours;
+  const field::Colours colours;
   field::Controls controls = field::DefaultControls();
   controls.straight_lines = false;
   testing::RecordingCanvas canvas;

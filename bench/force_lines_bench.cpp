@@ -13,7 +13,7 @@ using namespace fieldlab;
 // Guides and force lines over the default field; the solve stays outside the timing.
 void BM_GuidesAndForceLinesDefaults(benchmark::State& bench) {
   const field::State state = testing::SolvedField();
-  const picture::Colours colours;
+  const field::Colours colours;
   fieldlab::testing::RecordingCanvas canvas;
   for (auto _ : bench) {
     canvas.Clear();

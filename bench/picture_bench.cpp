@@ -35,9 +35,9 @@ void BM_BoardSvgEveryOverlay(benchmark::State& bench) {
   platform::SetDecimalSeparator(',');
   const field::Controls controls = EveryOverlay();
   field::State state;
-  picture::Colours colours;
+  field::Colours colours;
   field::ResetFixedNodes(state, controls.bus_potential);
-  picture::SetStartColors(colours);
+  field::SetStartColors(colours);
   std::size_t bytes = 0;
   for (auto _ : bench) {
     const QByteArray svg = app::BoardSvg(state, colours, controls, QSize(643, 439));

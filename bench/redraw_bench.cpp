@@ -22,9 +22,9 @@ using namespace fieldlab;
 void RedrawWith(benchmark::State& bench, const field::Controls& controls, qreal ratio = 1) {
   EnsureApplication();
   field::State state;
-  picture::Colours colours;
+  field::Colours colours;
   field::ResetFixedNodes(state, controls.bus_potential);
-  picture::SetStartColors(colours);
+  field::SetStartColors(colours);
   app::QtCanvas canvas(QSize(643, 439), ratio);
   for (auto _ : bench) {
     picture::Redraw(state, colours, controls, canvas);

@@ -107,8 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // On the heap, so that a read past the last grid is seen.
   auto state = std::make_unique<field::State>();
-  picture::Colours colours;
-  picture::SetStartColors(colours);
+  field::Colours colours;
+  field::SetStartColors(colours);
   try {
     field::ResetFixedNodes(*state, controls.bus_potential);
   } catch (const platform::Error&) {

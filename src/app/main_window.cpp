@@ -386,7 +386,7 @@ void Tfrm::ShowSurface() {
 void Tfrm::FormCreate() {
   Guard([this] {
     field::ResetFixedNodes(state_, fa1->text().toStdString());
-    picture::SetStartColors(colours_);
+    field::SetStartColors(colours_);
   });
 }
 

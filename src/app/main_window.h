@@ -17,7 +17,7 @@
 #include "field/controls.h"
 #include "field/state.h"
 #include "layout/layout.h"
-#include "picture/colours.h"
+#include "field/colours.h"
 #include "platform/dialogs.h"
 
 class QCheckBox;
@@ -51,7 +51,7 @@ class Tfrm : public QWidget {
   void SetAuthorWindow(Tfrm2* frm2);
 
   field::State& State() { return state_; }
-  picture::Colours& Colours() { return colours_; }
+  field::Colours& Colours() { return colours_; }
   edit::Stroke& Stroke() { return stroke_; }
   QtCanvas& Surface() { return canvas_; }
   platform::Dialogs& Dialogs() { return *dialogs_; }
@@ -122,7 +122,7 @@ class Tfrm : public QWidget {
   void InputChanged() { paint_.InputChanged(); }
 
   field::State state_;
-  picture::Colours colours_;
+  field::Colours colours_;
   edit::Stroke stroke_;
   QtCanvas canvas_;
   std::unique_ptr<platform::Dialogs> own_dialogs_;

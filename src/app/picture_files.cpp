@@ -81,7 +81,7 @@ QImage BoardImage(const QImage& surface) {
   return image;
 }
 
-QByteArray BoardSvg(field::State& state, const picture::Colours& colours,
+QByteArray BoardSvg(field::State& state, const field::Colours& colours,
                     const field::Controls& controls, QSize client) {
   const QRect board = BoardRect(client);
   if (board.isEmpty()) throw platform::Error(kNothingToDraw);

@@ -15,7 +15,7 @@
 
 #include "field/controls.h"
 #include "field/state.h"
-#include "picture/colours.h"
+#include "field/colours.h"
 
 namespace fieldlab::app {
 
@@ -28,7 +28,7 @@ QImage BoardImage(const QImage& surface);
 
 // The redraw run on the SVG canvas for the board of a client area of this size. It solves as
 // every redraw does; its errors propagate and no document comes of it.
-QByteArray BoardSvg(field::State& state, const picture::Colours& colours,
+QByteArray BoardSvg(field::State& state, const field::Colours& colours,
                     const field::Controls& controls, QSize client);
 
 // The lines printed under the board: the values of fa and e, the number of lines, the date.

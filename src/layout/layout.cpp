@@ -13,8 +13,8 @@ bool SameGrid(const field::Grid& a, const field::Grid& b) {
 }
 
 bool SameLayout(const Layout& a, const Layout& b) {
-  const picture::Colours& p = a.colours;
-  const picture::Colours& q = b.colours;
+  const field::Colours& p = a.colours;
+  const field::Colours& q = b.colours;
   return a.controls == b.controls && p.EquipotentialColor == q.EquipotentialColor &&
          p.GridTextColor == q.GridTextColor && p.FrameColor == q.FrameColor &&
          p.BackgroundColor == q.BackgroundColor && p.GuideColor == q.GuideColor &&

@@ -6,13 +6,13 @@
 
 #include "field/controls.h"
 #include "field/state.h"
-#include "picture/colours.h"
+#include "field/colours.h"
 
 namespace fieldlab::layout {
 
 struct Layout {
   field::Controls controls;
-  picture::Colours colours;
+  field::Colours colours;
   field::Grid fixed{};  // FixedPotential
 };
 

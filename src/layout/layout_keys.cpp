@@ -45,7 +45,7 @@ std::optional<unsigned> ParseByte(std::string_view text) {
 
 }  // namespace
 
-TColor& ColourAt(picture::Colours& colours, std::size_t index) {
+TColor& ColourAt(field::Colours& colours, std::size_t index) {
   switch (index) {
     case 0:
       return colours.EquipotentialColor;
@@ -62,8 +62,8 @@ TColor& ColourAt(picture::Colours& colours, std::size_t index) {
   }
 }
 
-TColor ColourAt(const picture::Colours& colours, std::size_t index) {
-  return ColourAt(const_cast<picture::Colours&>(colours), index);
+TColor ColourAt(const field::Colours& colours, std::size_t index) {
+  return ColourAt(const_cast<field::Colours&>(colours), index);
 }
 
 std::string FormatColour(TColor colour) {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "field/controls.h"
-#include "picture/colours.h"
+#include "field/colours.h"
 
 namespace fieldlab::layout {
 
@@ -58,8 +58,8 @@ inline constexpr std::string_view kSmoothed = "smoothed";
 inline constexpr std::array<std::string_view, 10> kColourKeys = {
     "EquipotentialColor", "GridTextColor", "FrameColor",  "BackgroundColor", "GuideColor",
     "LevelColor1",        "LevelColor2",   "LevelColor3", "LevelColor4",     "LevelColor5"};
-platform::TColor& ColourAt(picture::Colours& colours, std::size_t index);
-platform::TColor ColourAt(const picture::Colours& colours, std::size_t index);
+platform::TColor& ColourAt(field::Colours& colours, std::size_t index);
+platform::TColor ColourAt(const field::Colours& colours, std::size_t index);
 
 // A colour as written: red, green and blue 0..255 ("255 255 0"), or a system colour by its name
 // (clBtnFace) or as "system N".

@@ -12,7 +12,7 @@
 #include "field/state.h"
 #include "layout/layout_file.h"
 #include "layout/layout_keys.h"
-#include "picture/colour_scheme.h"
+#include "field/colours.h"
 #include "platform/numbers.h"
 
 namespace fieldlab::layout {
@@ -379,7 +379,7 @@ class Reader {
   static Layout StartLayout() {
     Layout start;
     start.controls = field::DefaultControls();
-    picture::SetStartColors(start.colours);
+    field::SetStartColors(start.colours);
     return start;
   }
 };

@@ -82,7 +82,7 @@ void DrawElectrodes(const field::State& state, platform::Canvas& canvas) {
 
 }  // namespace
 
-void DrawBoard(const field::State& state, const Colours& colours, platform::Canvas& canvas) {
+void DrawBoard(const field::State& state, const field::Colours& colours, platform::Canvas& canvas) {
   canvas.SetPenColor(colours.BackgroundColor);
   canvas.SetBrushColor(colours.BackgroundColor);
   const field::Corners band = field::kClearedBand;

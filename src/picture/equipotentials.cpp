@@ -90,7 +90,7 @@ void ScanSideEdges(const field::Grid& p, int row, int col, float level, ContourT
   }
 }
 
-void DrawLine(const field::State& state, const Colours& colours, int n, int k, bool straight,
+void DrawLine(const field::State& state, const field::Colours& colours, int n, int k, bool straight,
               platform::Canvas& canvas) {
   const field::Grid& p = state.Potential;
   // Each line starts at the open end of the left arm, where the field runs evenly from the arm's
@@ -130,7 +130,7 @@ void DrawLine(const field::State& state, const Colours& colours, int n, int k, b
 
 }  // namespace
 
-void DrawEquipotentialLines(const field::State& state, const Colours& colours,
+void DrawEquipotentialLines(const field::State& state, const field::Colours& colours,
                             const field::Controls& controls, platform::Canvas& canvas) {
   const int n = platform::StrToInt(controls.line_count);
   if (n <= 0) return;

@@ -2,7 +2,7 @@
 #pragma once
 #include "field/controls.h"
 #include "field/state.h"
-#include "picture/colours.h"
+#include "field/colours.h"
 #include "platform/canvas.h"
 
 namespace fieldlab::picture {
@@ -15,7 +15,7 @@ inline constexpr int kMaxEquipotentialLines = 1000;
 bool CrossesLevel(float a, float b, float level);
 
 // The equipotential lines: as many as ed says, straight (rb1) or smoothed, each labelled.
-void DrawEquipotentialLines(const field::State& state, const Colours& colours,
+void DrawEquipotentialLines(const field::State& state, const field::Colours& colours,
                             const field::Controls& controls, platform::Canvas& canvas);
 
 // The trace of one line: a buffer of up to three points (p1 is where the last piece ended) and

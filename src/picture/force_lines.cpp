@@ -39,7 +39,7 @@ float Interpolate(float a, float b, float u) {
   return ToSingle(Extended{a} + (Extended{b} - a) * u);
 }
 
-void DrawForceLines(const field::State& state, const Colours& colours, platform::Canvas& canvas) {
+void DrawForceLines(const field::State& state, const field::Colours& colours, platform::Canvas& canvas) {
   const field::Grid& p = state.Potential;
   for (int col = 7; col <= 14; ++col) {
     for (int row = 1; row <= 9; ++row) {

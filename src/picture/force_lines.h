@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "field/state.h"
-#include "picture/colours.h"
+#include "field/colours.h"
 #include "platform/canvas.h"
 
 namespace fieldlab::picture {
@@ -12,6 +12,6 @@ inline constexpr int ForceLineStepLimit = 500;
 float Interpolate(float a, float b, float u);
 
 // Approximate force lines traced up the gradient from the 72 seeds of the vertical bar.
-void DrawForceLines(const field::State& state, const Colours& colours, platform::Canvas& canvas);
+void DrawForceLines(const field::State& state, const field::Colours& colours, platform::Canvas& canvas);
 
 }  // namespace fieldlab::picture

@@ -21,7 +21,7 @@ int Offset(float a, float b, float level) {
 
 }  // namespace
 
-void DrawGraphPaperOffsets(const field::State& state, const Colours& colours,
+void DrawGraphPaperOffsets(const field::State& state, const field::Colours& colours,
                            platform::Canvas& canvas) {
   const field::Grid& p = state.Potential;
   // The labels keep the font name and colour that the earlier steps left.

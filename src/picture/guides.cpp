@@ -20,7 +20,7 @@ constexpr float kVertical = 1.5707964f;
 
 }  // namespace
 
-void DrawFieldGuides(const field::State& state, const Colours& colours, platform::Canvas& canvas) {
+void DrawFieldGuides(const field::State& state, const field::Colours& colours, platform::Canvas& canvas) {
   const field::Grid& p = state.Potential;
   canvas.SetPenColor(colours.GuideColor);
   for (int r = 1; r <= 10; ++r) {

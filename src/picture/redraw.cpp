@@ -11,7 +11,7 @@
 
 namespace fieldlab::picture {
 
-void Redraw(field::State& state, const Colours& colours, const field::Controls& controls,
+void Redraw(field::State& state, const field::Colours& colours, const field::Controls& controls,
             platform::Canvas& canvas) {
   field::SolveField(state, controls);
   DrawBoard(state, colours, canvas);

@@ -30,7 +30,7 @@ field::State StartBoard() {
   return state;
 }
 
-constexpr Colours kColours{
+constexpr field::Colours kColours{
     .GridTextColor = kGrid, .FrameColor = kFrame, .BackgroundColor = kBackground};
 
 std::vector<Stroke> Lines(const RecordingCanvas& canvas, bool red) {

@@ -18,14 +18,14 @@ using testing::ScriptedDialogs;
 
 const std::array<TColor, 5> kLevels = {205, clWhite, clBlue, clYellow, clLime};
 
-Colours Started() {
-  Colours colours;
+field::Colours Started() {
+  field::Colours colours;
   SetStartColors(colours);
   return colours;
 }
 
 TEST(ColourScheme, StartColoursLeaveGridTextAlone) {
-  Colours colours;
+  field::Colours colours;
   colours.GridTextColor = 0x123456;
   SetStartColors(colours);
   EXPECT_EQ(colours.GuideColor, clAqua);
@@ -34,11 +34,11 @@ TEST(ColourScheme, StartColoursLeaveGridTextAlone) {
   EXPECT_EQ(colours.EquipotentialColor, clYellow);
   EXPECT_EQ(colours.LevelColors, kLevels);
   EXPECT_EQ(colours.GridTextColor, 0x123456u);
-  EXPECT_EQ(Colours().GridTextColor, clBlack);
+  EXPECT_EQ(field::Colours().GridTextColor, clBlack);
 }
 
 TEST(ColourDialogue, NoResetsFiveColoursAfterTheMessage) {
-  Colours colours = Started();
+  field::Colours colours = Started();
   colours.GuideColor = colours.BackgroundColor = colours.FrameColor = 0x010101;
   colours.EquipotentialColor = colours.GridTextColor = 0x020202;
   ScriptedDialogs dialogs;
@@ -60,9 +60,9 @@ TEST(ColourDialogue, NoResetsFiveColoursAfterTheMessage) {
 }
 
 TEST(ColourDialogue, AllCancelledChangesNothing) {
-  Colours colours = Started();
+  field::Colours colours = Started();
   colours.GridTextColor = 0x030303;
-  const Colours before = colours;
+  const field::Colours before = colours;
   ScriptedDialogs dialogs;
   dialogs.answers = {Answer::Yes};
   ChooseColours(colours, dialogs);
@@ -86,7 +86,7 @@ TEST(ColourDialogue, AllCancelledChangesNothing) {
 TEST(ColourDialogue, ConfirmedChoicesAreStoredAndTheChooserKeepsTheLastOne) {
   // A box closed from its title bar counts as Yes.
   for (Answer answer : {Answer::Yes, Answer::Closed}) {
-    Colours colours = Started();
+    field::Colours colours = Started();
     ScriptedDialogs dialogs;
     dialogs.answers = {answer};
     dialogs.colors = {Rgb(1, 0, 0), std::nullopt, Rgb(3, 0, 0), std::nullopt, Rgb(5, 0, 0)};

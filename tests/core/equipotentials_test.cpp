@@ -29,7 +29,7 @@ using testing::SteppedLeftArm;
 
 constexpr platform::TColor kLineColor = 0x00FFFF;  // yellow
 constexpr platform::TColor kTextColor = 0x123456;
-constexpr Colours kColours{.GridTextColor = kTextColor};
+constexpr field::Colours kColours{.GridTextColor = kTextColor};
 
 field::State SolvedDefaults() {
   field::State state = testing::SolvedField();

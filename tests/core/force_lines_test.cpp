@@ -21,7 +21,7 @@ using fieldlab::testing::RecordingCanvas;
 using fieldlab::testing::SolvedField;
 
 constexpr platform::TColor kGuide = 0x00FFFF00;
-constexpr picture::Colours kColours{.GuideColor = kGuide};
+constexpr field::Colours kColours{.GuideColor = kGuide};
 
 struct Line {
   platform::Point seed;

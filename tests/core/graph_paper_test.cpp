@@ -44,7 +44,7 @@ std::vector<Mark> Marks(const RecordingCanvas& canvas) {
   return marks;
 }
 
-constexpr Colours kColours{.LevelColors = {1, 2, 3, 4, 5}};
+constexpr field::Colours kColours{.LevelColors = {1, 2, 3, 4, 5}};
 
 TEST(DrawGraphPaperOffsets, DefaultsMarkColumnOneAndNeverColumnTwenty) {
   const field::State state = testing::SolvedField();

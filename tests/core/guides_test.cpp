@@ -17,7 +17,7 @@ using fieldlab::testing::RecordingCanvas;
 using fieldlab::testing::SolvedField;
 
 constexpr platform::TColor kGuide = 0x00FFFF00;  // aqua
-constexpr picture::Colours kColours{.GuideColor = kGuide};
+constexpr field::Colours kColours{.GuideColor = kGuide};
 
 // The tick centred on the node (r, c); fails the test when there is not exactly one.
 Op TickAt(const RecordingCanvas& canvas, int r, int c) {

@@ -25,7 +25,7 @@ class LayoutFileTest : public ::testing::Test {
 Layout StartLayout() {
   Layout layout;
   layout.controls = field::DefaultControls();
-  picture::SetStartColors(layout.colours);
+  field::SetStartColors(layout.colours);
   layout.fixed = GridAfterReset(layout.controls.bus_potential);
   return layout;
 }

@@ -68,7 +68,7 @@ class RedrawPipeline : public ::testing::Test {
     field::ResetFixedNodes(state, controls.bus_potential);
   }
   field::State state;
-  Colours colours;
+  field::Colours colours;
   field::Controls controls;
   RecordingCanvas canvas;
 };

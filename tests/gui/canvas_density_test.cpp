@@ -39,8 +39,8 @@ void DrawEverything(QtCanvas& canvas, bool straight) {
   state.FixedPotential[5][3] = state.FixedPotential[6][4] = 9.0f;
   state.FixedPotential[5][10] = state.FixedPotential[5][11] = 4.0f;
   state.FixedPotential[8][8] = 12.0f;
-  picture::Colours colours;
-  picture::SetStartColors(colours);
+  field::Colours colours;
+  field::SetStartColors(colours);
   colours.BackgroundColor = platform::Rgb(240, 240, 240);
   colours.GridTextColor = platform::clBlack;
   field::Controls controls = field::DefaultControls();
@@ -274,8 +274,8 @@ class CanvasDensityTest : public QObject {
     for (QtCanvas* c : {&one, &dense}) {
       field::State state;
       field::ResetFixedNodes(state, "18");
-      picture::Colours colours;
-      picture::SetStartColors(colours);
+      field::Colours colours;
+      field::SetStartColors(colours);
       colours.BackgroundColor = platform::Rgb(240, 240, 240);
       c->Fill(QRegion(QRect(QPoint(0, 0), kClient)), platform::clWhite);
       picture::DrawBoard(state, colours, *c);

@@ -232,8 +232,8 @@ class PictureExportTest : public QObject, private WindowFixture {
           controls.equipotentials = true;
       controls.straight_lines = false;
     }
-    picture::Colours colours;
-    picture::SetStartColors(colours);
+    field::Colours colours;
+    field::SetStartColors(colours);
     field::State recorded = fieldlab::testing::SolvedField();
     field::State drawn = recorded;
     RecordingCanvas canvas;

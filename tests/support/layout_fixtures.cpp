@@ -78,7 +78,7 @@ layout::Layout RandomLayout(std::mt19937& random) {
     *on = coin();
   }
 
-  picture::SetStartColors(layout.colours);
+  field::SetStartColors(layout.colours);
   for (platform::TColor* colour :
        {&layout.colours.EquipotentialColor, &layout.colours.GridTextColor,
         &layout.colours.FrameColor, &layout.colours.BackgroundColor, &layout.colours.GuideColor,
@@ -110,7 +110,7 @@ layout::Layout RandomLayout(std::mt19937& random) {
 layout::Layout FullestLayout() {
   layout::Layout layout;
   layout.controls = field::DefaultControls();
-  picture::SetStartColors(layout.colours);
+  field::SetStartColors(layout.colours);
   layout.fixed = layout::GridAfterReset(layout.controls.bus_potential);
   for (int r = 1; r <= field::kRows; ++r) {
     for (int c = 1; c <= field::kColumns; ++c) {

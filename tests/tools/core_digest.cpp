@@ -220,8 +220,8 @@ Records RunLayout(int layout) {
                            Hex(std::bit_cast<std::uint64_t>(state.FaThird)) + ' ' +
                            Hex(std::bit_cast<std::uint64_t>(state.FaTwoThirds)));
 
-  picture::Colours colours;
-  picture::SetStartColors(colours);
+  field::Colours colours;
+  field::SetStartColors(colours);
   const auto draw = [&](const std::string& step, auto overlay) {
     testing::RecordingCanvas canvas;
     Guarded(records, step, [&] { overlay(canvas); });

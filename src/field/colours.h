@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The ten colours of the picture. The main window owns one set; the colour dialogue changes it.
+// The ten colours of the picture. A session owns one set; the colour dialogue changes it, and a
+// layout file keeps it. Kept below the picture so that the layout files need no drawing code.
 #include <array>
 
 #include "platform/colors.h"
 
-namespace fieldlab::picture {
+namespace fieldlab::field {
 
 using platform::TColor;
 
@@ -18,4 +19,7 @@ struct Colours {
   std::array<TColor, 5> LevelColors{};  // levels 1..5 at [0..4]
 };
 
-}  // namespace fieldlab::picture
+// The start colours, set when a session begins.
+void SetStartColors(Colours& colours);
+
+}  // namespace fieldlab::field
