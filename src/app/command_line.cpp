@@ -7,18 +7,20 @@
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
-#include <exception>
 #include <iterator>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/layout_files.h"
 #include "app/picture_files.h"
 #include "app/qt_canvas.h"
 #include "app/version.h"
-#include "field/solver.h"
-#include "picture/redraw.h"
+#include "platform/dialogs.h"
 #include "platform/errors.h"
-#include "report/report.h"
+#include "report/whole_file.h"
+#include "session/face.h"
+#include "session/session.h"
 
 namespace fieldlab::app {
 
@@ -149,40 +151,92 @@ std::variant<CommandLine, int> ParseCommandLine(const QStringList& arguments) {
   return command;
 }
 
+namespace {
+
+// A session without a window: the picture on a canvas of the window's size, errors kept for
+// standard error, the report where -o says.
+class HeadlessFace : public session::Face, public platform::Dialogs, public session::Files {
+ public:
+  explicit HeadlessFace(QString report) : report_(std::move(report)) {}
+
+  QtCanvas& Canvas() { return canvas_; }
+  const std::optional<std::string>& Failure() const { return failure_; }
+
+  platform::Canvas& BoardCanvas() override { return canvas_; }
+  void ShowSurface() override { canvas_.Flush(); }
+  void ShowInputs(const field::Controls&) override {}
+  void ShowBusText(const std::string&) override {}
+  void ShowReadout(const std::string&) override {}
+  void Refresh() override {}
+
+  // Nothing asks without a window; the report's message of success goes unsaid.
+  void ShowMessage(const std::string&) override {}
+  platform::Answer Ask(platform::AskKind, const std::string&) override {
+    return platform::Answer::Closed;
+  }
+  std::string InputBox(const std::string&, const std::string&, const std::string&) override {
+    return {};
+  }
+  std::optional<platform::TColor> ChooseColor() override { return std::nullopt; }
+  void ShowError(const std::string& message) override {
+    if (!failure_) failure_ = message;
+  }
+
+  std::string WriteReport(std::string_view bytes) override {
+    report::WriteWholeFile(QFile::encodeName(report_).toStdString(), bytes);
+    return report_.toStdString();
+  }
+  void WriteLayout(const std::string&, std::string_view) override {
+    throw platform::IoError("no layout is saved from the command line");
+  }
+
+ private:
+  QString report_;
+  QtCanvas canvas_{kClientArea};
+  std::optional<std::string> failure_;
+};
+
+}  // namespace
+
 int RunHeadless(const CommandLine& command) {
-  std::variant<layout::Layout, QString> read = ReadLayoutFile(command.layout);
+  std::variant<QByteArray, QString> read = ReadLayoutBytes(command.layout);
   if (const QString* why = std::get_if<QString>(&read)) return Fail(*why);
-  const layout::Layout& layout = std::get<layout::Layout>(read);
-  field::State state;
-  state.FixedPotential = layout.fixed;
-  try {
-    if (command.mode == CommandLine::Mode::Report) {
-      // What START and then "печать значений в файл" write.
-      field::SolveField(state, layout.controls);
-      const QString path = command.output.isEmpty() ? QStringLiteral("potenc.txt") : command.output;
-      report::WriteReport(state, QFile::encodeName(path).toStdString());
-      return 0;
-    }
-    const std::optional<PictureFormat> format = PictureFormatOf(command.output);
-    if (!format) {
-      return Fail(QString::fromUtf8("рисунок «%1» не записан: его имя должно кончаться на "
-                                    ".svg или .png")
-                      .arg(command.output));
-    }
+  const QByteArray& bytes = std::get<QByteArray>(read);
+
+  const bool to_report = command.mode == CommandLine::Mode::Report;
+  // The report goes to potenc.txt in the current folder unless -o names a file.
+  HeadlessFace face(to_report && command.output.isEmpty() ? QStringLiteral("potenc.txt")
+                                                          : command.output);
+  session::Session session(face, face, face);
+  auto failed = [&] { return Fail(QString::fromStdString(face.Failure().value_or(""))); };
+  if (!session.OpenLayout(command.layout.toStdString(),
+                          std::string_view(bytes.constData(), std::size_t(bytes.size())))) {
+    return failed();
+  }
+  if (to_report) {
+    // What START and then "печать значений в файл" write.
+    if (!session.Solve()) return failed();
+    session.Report();
+    return face.Failure() ? failed() : 0;
+  }
+  const std::optional<PictureFormat> format = PictureFormatOf(command.output);
+  if (!format) {
+    return Fail(QString::fromUtf8("рисунок «%1» не записан: его имя должно кончаться на "
+                                  ".svg или .png")
+                    .arg(command.output));
+  }
+  const bool drawn = session.Guard([&] {
     QByteArray data;
     if (*format == PictureFormat::Svg) {
-      data = BoardSvg(state, layout.colours, layout.controls, kClientArea);
+      data = BoardSvg(session, kClientArea);
     } else {
-      QtCanvas canvas(kClientArea);
-      picture::Redraw(state, layout.colours, layout.controls, canvas);
-      canvas.Flush();
-      data = PngDocument(BoardImage(canvas.Image()));
+      session.DrawOn(face.Canvas());
+      face.Canvas().Flush();
+      data = PngDocument(BoardImage(face.Canvas().Image()));
     }
     WriteFileSafely(command.output, data);
-    return 0;
-  } catch (const std::exception& error) {
-    return Fail(QString::fromStdString(platform::MessageOf(error)));
-  }
+  });
+  return drawn ? 0 : failed();
 }
 
 }  // namespace fieldlab::app

@@ -4,14 +4,13 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
-#include <string_view>
 
 #include "app/texts.h"
-#include "layout/layout_file.h"
+#include "layout/layout.h"
 
 namespace fieldlab::app {
 
-std::variant<layout::Layout, QString> ReadLayoutFile(const QString& path) {
+std::variant<QByteArray, QString> ReadLayoutBytes(const QString& path) {
   auto refuse = [&](const QString& why) {
     return Text("Схема «") + QFileInfo(path).fileName() + Text("» не открыта: ") + why;
   };
@@ -32,11 +31,7 @@ std::variant<layout::Layout, QString> ReadLayoutFile(const QString& path) {
     return refuse(Text("файл не читается (%1)").arg(file.errorString()));
   }
   if (bytes.size() > limit) return refuse(Text("файл больше 1 МиБ"));
-  try {
-    return layout::ReadLayout(std::string_view(bytes.constData(), std::size_t(bytes.size())));
-  } catch (const layout::LayoutError& error) {
-    return refuse(QString::fromUtf8(error.what()));
-  }
+  return bytes;
 }
 
 }  // namespace fieldlab::app

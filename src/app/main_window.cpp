@@ -32,22 +32,13 @@
 #include "app/button_pictures.h"
 #include "app/control_input.h"
 #include "app/control_look.h"
-#include "app/expose_watch.h"
+#include "app/desktop_files.h"
 #include "app/fonts.h"
-#include "app/grid_history.h"
 #include "app/layout_dialogs.h"
 #include "app/qt_dialogs.h"
 #include "app/texts.h"
 #include "app/window_commands.h"
 #include "app/window_controls.h"
-#include "edit/mouse.h"
-#include "field/domain.h"
-#include "picture/board.h"
-#include "picture/colour_scheme.h"
-#include "picture/redraw.h"
-#include "platform/errors.h"
-#include "platform/numbers.h"
-#include "report/report.h"
 
 namespace fieldlab::app {
 
@@ -111,6 +102,10 @@ QPixmap ColoursPicture(qreal ratio) {
   return pixmap;
 }
 
+std::string Utf8(const QString& text) {
+  return text.toStdString();
+}
+
 edit::MouseButton ToMouseButton(Qt::MouseButton button) {
   switch (button) {
     case Qt::RightButton:
@@ -134,24 +129,19 @@ edit::ShiftState ToShiftState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons 
   return shift;
 }
 
-bool IsBoardButton(Qt::MouseButton button) {
-  return button == Qt::LeftButton || button == Qt::RightButton || button == Qt::MiddleButton;
-}
-
 }  // namespace
 
 Tfrm::Tfrm(platform::Dialogs* dialogs, QWidget* parent)
-    : QWidget(parent), canvas_(QSize(kClientWidth, kClientHeight)), dialogs_(dialogs) {
-  if (!dialogs_) {
-    own_dialogs_ = std::make_unique<QtDialogs>(this);
-    dialogs_ = own_dialogs_.get();
-  }
+    : QWidget(parent),
+      dialogs_(dialogs ? dialogs : (own_dialogs_ = std::make_unique<QtDialogs>(this)).get()),
+      files_(std::make_unique<DesktopFiles>()),
+      session_(*this, *dialogs_, *files_) {
   setObjectName("frm");
   setWindowTitle(
       Text("ЛАБА ПО ТОЭ: МОДЕЛИРОВАНИЕ И РАСЧЕТ ПЛОСКОПАРАЛЛЕЛЬНЫХ ПОЛЕЙ МЕТОДОМ СЕТОК"));
   move(84, 122);
   resize(kClientWidth, kClientHeight);
-  // The surface covers the whole client area, so Qt need not clear it first.
+  // The board covers the whole client area, so Qt need not clear it first.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFont(MakeFont(platform::kWindowFontName, 8));
   QPalette purple = palette();
@@ -160,18 +150,24 @@ Tfrm::Tfrm(platform::Dialogs* dialogs, QWidget* parent)
   }
   setPalette(purple);
 
+  // Below every control, which lie over it.
+  board_ = new BoardWidget(session_, QSize(kClientWidth, kClientHeight), this);
+  board_->SetHandlers({.paint = [this](const QRegion& region) { FormPaint(region); },
+                       .press = [this](QMouseEvent* event) { FormMouseDown(event); },
+                       .release = [this](QMouseEvent* event) { FormMouseUp(event); },
+                       .pointer =
+                           [this](std::optional<QPoint> at) {
+                             session_.PointerAt(
+                                 at ? std::optional(platform::Point{at->x(), at->y()})
+                                    : std::nullopt);
+                           }});
   CreateControls();
+  // Under the backdrops that some controls lay under themselves too.
+  board_->lower();
   ConnectHandlers();
   SetUpLayoutCommands();
   CreateReadout();
   FormCreate();
-  // Every expose redraws the whole window once, as a paint from the system does.
-  new ExposeWatch(this, [this] {
-    if (!paint_.Exposed()) return;
-    update();
-    QMetaObject::invokeMethod(
-        this, [this] { paint_.ExposesHandled(); }, Qt::QueuedConnection);
-  });
 }
 
 Tfrm::~Tfrm() = default;
@@ -269,7 +265,7 @@ void Tfrm::CreateControls() {
   find(Label3, "Label3");
   find(Button4, "Button4");
 
-  ShowControls(field::DefaultControls());
+  ShowInputs(session_.Inputs());
   // The first edit box holds the focus at start-up, its text selected: what is typed replaces it.
   fa1->setFocus();
   fa1->selectAll();
@@ -298,17 +294,27 @@ void Tfrm::CreateControls() {
 
 void Tfrm::ConnectHandlers() {
   connect(fa1, &QLineEdit::textChanged, this, [this] { fa1Change(); });
-  connect(e1, &QLineEdit::textChanged, this, [this] { InputChanged(); });
-  connect(ed, &QLineEdit::textChanged, this, [this] { InputChanged(); });
-  for (QCheckBox* box : {cct, cc, cc1, ccm, ccs, ccn}) {
-    connect(box, &QCheckBox::clicked, this, [this] { SwitchClick(); });
+  connect(e1, &QLineEdit::textChanged, this, [this](const QString& text) {
+    session_.TextChanged(session::Input::Accuracy, Utf8(text));
+  });
+  connect(ed, &QLineEdit::textChanged, this, [this](const QString& text) {
+    session_.TextChanged(session::Input::LineCount, Utf8(text));
+  });
+  const std::pair<QCheckBox*, session::Switch> boxes[] = {
+      {cct, session::Switch::PointNumbers}, {cc1, session::Switch::NodeValues},
+      {ccn, session::Switch::Guides},       {ccs, session::Switch::ForceLines},
+      {ccm, session::Switch::GraphPaper},   {cc, session::Switch::Equipotentials}};
+  for (const auto& [box, which] : boxes) {
+    connect(box, &QCheckBox::clicked, this,
+            [this, which = which](bool on) { SwitchClick(which, on); });
   }
   // Only the button that becomes the chosen one reacts; a click on the chosen one changes nothing.
   for (QRadioButton* button : {rb1, rb2}) {
     connect(button, &QRadioButton::toggled, this, [this](bool on) {
-      if (on) SwitchClick();
+      if (on) SwitchClick(session::Switch::StraightLines, rb1->isChecked());
     });
   }
+  connect(fa1, &QLineEdit::editingFinished, this, [this] { session_.EndTyping(); });
   connect(q1, &QToolButton::clicked, this, [this] { q1Click(); });
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
@@ -322,9 +328,9 @@ void Tfrm::ConnectHandlers() {
 
 field::Controls Tfrm::GatherControls() const {
   field::Controls controls;
-  controls.bus_potential = fa1->text().toStdString();
-  controls.accuracy = e1->text().toStdString();
-  controls.line_count = ed->text().toStdString();
+  controls.bus_potential = Utf8(fa1->text());
+  controls.accuracy = Utf8(e1->text());
+  controls.line_count = Utf8(ed->text());
   controls.point_numbers = cct->isChecked();
   controls.node_values = cc1->isChecked();
   controls.guides = ccn->isChecked();
@@ -335,111 +341,59 @@ field::Controls Tfrm::GatherControls() const {
   return controls;
 }
 
-void Tfrm::ShowControls(const field::Controls& controls) {
-  fa1->setText(QString::fromStdString(controls.bus_potential));
-  e1->setText(QString::fromStdString(controls.accuracy));
-  ed->setText(QString::fromStdString(controls.line_count));
+void Tfrm::ShowInputs(const field::Controls& inputs) {
+  // The boxes tell their new texts back; the session takes them without resets.
+  fa1->setText(QString::fromStdString(inputs.bus_potential));
+  e1->setText(QString::fromStdString(inputs.accuracy));
+  ed->setText(QString::fromStdString(inputs.line_count));
   // Only clicks redraw, so setting the check boxes does not.
-  cct->setChecked(controls.point_numbers);
-  cc1->setChecked(controls.node_values);
-  ccn->setChecked(controls.guides);
-  ccs->setChecked(controls.force_lines);
-  ccm->setChecked(controls.graph_paper);
-  cc->setChecked(controls.equipotentials);
-  // A radio button that becomes the chosen one redraws; the caller redraws once.
+  cct->setChecked(inputs.point_numbers);
+  cc1->setChecked(inputs.node_values);
+  ccn->setChecked(inputs.guides);
+  ccs->setChecked(inputs.force_lines);
+  ccm->setChecked(inputs.graph_paper);
+  cc->setChecked(inputs.equipotentials);
+  // A radio button that becomes the chosen one redraws; the session redraws once.
   const QSignalBlocker block1(rb1);
   const QSignalBlocker block2(rb2);
-  rb1->setChecked(controls.straight_lines);
-  rb2->setChecked(!controls.straight_lines);
+  rb1->setChecked(inputs.straight_lines);
+  rb2->setChecked(!inputs.straight_lines);
 }
 
-void Tfrm::Guard(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const std::exception& error) {
-    dialogs_->ShowError(platform::MessageOf(error));
-  }
+void Tfrm::ShowBusText(const std::string& text) {
+  fa1->setText(QString::fromStdString(text));
 }
 
-void Tfrm::Redraw() {
-  ++redraw_count_;
-  canvas_.SetDevicePixelRatio(devicePixelRatio());
-  try {
-    picture::Redraw(state_, colours_, GatherControls(), canvas_);
-  } catch (...) {
-    // What was drawn before the failure stays on the screen; paints need not report it again.
-    paint_.ControlRedrawFailed();
-    ShowSurface();
-    throw;
-  }
-  ShowSurface();
-  UpdateReadout(pointer_);  // the new solve under a mouse that stands still
+platform::Canvas& Tfrm::BoardCanvas() {
+  QtCanvas& surface = board_->Surface();
+  surface.SetDevicePixelRatio(devicePixelRatio());
+  return surface;
 }
 
 void Tfrm::ShowSurface() {
-  canvas_.Flush();
-  if (!isVisible()) return;
-  const PaintProtocol::ShowingSurface showing(paint_);
-  repaint();
-}
-
-void Tfrm::FormCreate() {
-  Guard([this] {
-    field::ResetFixedNodes(state_, fa1->text().toStdString());
-    field::SetStartColors(colours_);
-  });
-}
-
-void Tfrm::FormPaint(const QRegion& region) {
-  // As a system repaint does: the part to repaint is cleared to the window's colour, and the
-  // redraw reaches only that part.
-  canvas_.SetClip(region);
-  canvas_.Fill(region, platform::clBtnFace);
-  ++redraw_count_;
-  try {
-    picture::Redraw(state_, colours_, GatherControls(), canvas_);
-  } catch (const std::exception& error) {
-    // Never reported from inside the paint: the box could cover the board and so ask for the
-    // next failing paint.
-    if (paint_.PaintRedrawFailed()) {
-      const std::string message = platform::MessageOf(error);
-      QMetaObject::invokeMethod(
-          this, [this, message] { dialogs_->ShowError(message); }, Qt::QueuedConnection);
-    }
-  }
-  canvas_.SetClip(std::nullopt);
-  canvas_.Flush();
-}
-
-void Tfrm::paintEvent(QPaintEvent* event) {
-  // The board is drawn at the density of the screen the window is on now.
-  canvas_.SetDevicePixelRatio(devicePixelRatio());
-  const bool within_readout =
-      readout_ && readout_->geometry().contains(event->region().boundingRect());
-  if (paint_.PaintRunsRedraw(within_readout)) {
-    FormPaint(paint_.TakeExposed() ? QRegion(rect()) : event->region());
-  }
-  QPainter painter(this);
-  // At a whole ratio the surface is the screen's pixels one for one; only a fractional density
-  // scales it, and then smoothly.
-  painter.setRenderHint(QPainter::SmoothPixmapTransform,
-                        canvas_.DevicePixelRatio() != devicePixelRatio());
-  painter.drawImage(QRect(QPoint(0, 0), canvas_.Size()), canvas_.Image());
+  board_->ShowSurface();
 }
 
 void Tfrm::resizeEvent(QResizeEvent* event) {
-  canvas_.Resize(event->size());
+  board_->setGeometry(QRect(QPoint(0, 0), event->size()));
   QWidget::resizeEvent(event);
 }
 
-void Tfrm::q1Click() {
-  Guard([this] { Redraw(); });
+void Tfrm::FormCreate() {
+  session_.Begin();
 }
 
-// Every check box and radio button: a changed input, then the redraw.
-void Tfrm::SwitchClick() {
-  InputChanged();
-  Guard([this] { Redraw(); });
+void Tfrm::FormPaint(const QRegion& region) {
+  board_->RedrawPart(region);
+}
+
+void Tfrm::q1Click() {
+  session_.Start();
+}
+
+// Every check box and radio button: the switch as it is now, then the redraw.
+void Tfrm::SwitchClick(session::Switch which, bool on) {
+  session_.SwitchChanged(which, on);
 }
 
 void Tfrm::Button1Click() {
@@ -447,73 +401,30 @@ void Tfrm::Button1Click() {
 }
 
 void Tfrm::Button2Click() {
-  InputChanged();
-  Guard([this] {
-    history_->Record(GridEdit::New,
-                     [&] { field::ResetFixedNodes(state_, fa1->text().toStdString()); });
-    Redraw();
-  });
+  session_.New();
 }
 
 void Tfrm::Button3Click() {
-  Guard([this] {
-    ShowReportPath(QFileInfo(report::PrintValuesToFile(state_, *dialogs_)).absoluteFilePath());
-  });
+  session_.Report();
 }
 
 void Tfrm::Button4Click() {
-  Guard([this] { picture::ChooseColours(colours_, *dialogs_); });
-  InputChanged();
+  session_.ChooseColours();
 }
 
 void Tfrm::fa1Change() {
-  InputChanged();
-  // An undo, a redo or an opened file puts the text back together with its own grid.
-  if (history_->Restoring()) return;
-  try {
-    const std::string text = fa1->text().toStdString();
-    platform::StrToFloat(text);
-    history_->Record(GridEdit::Fa1Reset, [&] { field::ResetFixedNodes(state_, text); });
-  } catch (const platform::ConvertError&) {
-    // Not a number (yet): the user is still typing; the grid stays as it was.
-  } catch (const std::exception&) {
-    // A number the grid cannot hold: fall back to 0, which runs this handler again.
-    fa1->setText(QStringLiteral("0"));
-  }
-}
-
-void Tfrm::mousePressEvent(QMouseEvent* event) {
-  if (IsBoardButton(event->button())) FormMouseDown(event);
-}
-
-void Tfrm::mouseReleaseEvent(QMouseEvent* event) {
-  if (IsBoardButton(event->button())) FormMouseUp(event);
+  session_.TextChanged(session::Input::BusPotential, Utf8(fa1->text()));
 }
 
 void Tfrm::FormMouseDown(QMouseEvent* event) {
-  const QPoint at = event->position().toPoint();
-  Guard([&] {
-    edit::MousePress(stroke_, ToMouseButton(event->button()),
-                     ToShiftState(event->modifiers(), event->buttons()), at.x(), at.y());
-  });
+  session_.Press(ToMouseButton(event->button()), ToShiftState(event->modifiers(), event->buttons()),
+                 event->position().toPoint().x(), event->position().toPoint().y());
 }
 
 void Tfrm::FormMouseUp(QMouseEvent* event) {
-  const QPoint at = event->position().toPoint();
-  const edit::MouseButton button = ToMouseButton(event->button());
-  const edit::ShiftState shift = ToShiftState(event->modifiers(), event->buttons());
-  Guard([&] {
-    const edit::EditResult result = history_->Record(GridEdit::Mouse, [&] {
-      return edit::MouseRelease(state_, stroke_, GatherControls(), *dialogs_, button, shift, at.x(),
-                                at.y());
-    });
-    if (result != edit::EditResult::Redraw) return;
-    InputChanged();
-    // The changed electrodes show while the field is solved again.
-    picture::DrawBoard(state_, colours_, canvas_);
-    ShowSurface();
-    Redraw();
-  });
+  session_.Release(ToMouseButton(event->button()),
+                   ToShiftState(event->modifiers(), event->buttons()),
+                   event->position().toPoint().x(), event->position().toPoint().y());
 }
 
 }  // namespace fieldlab::app

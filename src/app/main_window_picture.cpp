@@ -9,7 +9,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -22,7 +21,6 @@
 #include "app/picture_files.h"
 #include "app/qt_canvas.h"
 #include "app/texts.h"
-#include "edit/readout.h"
 #include "platform/errors.h"
 
 namespace fieldlab::app {
@@ -32,11 +30,12 @@ namespace {
 // Below the lower bus (its frame ends at y 371) and above Label3 (y 416), across the board.
 constexpr QRect kReadoutLine(8, 378, 622, 20);
 
-// Tells when the mouse enters one of the window's controls, those added later included.
+// Tells when the mouse enters one of the window's controls, those added later included: a
+// control takes the mouse's moves for itself, and the board under it may hear nothing of it.
 class ControlEnterWatch : public QObject {
  public:
-  ControlEnterWatch(QWidget* window, std::function<void()> entered)
-      : QObject(window), window_(window), entered_(std::move(entered)) {
+  ControlEnterWatch(QWidget* window, const QWidget* board, std::function<void()> entered)
+      : QObject(window), window_(window), board_(board), entered_(std::move(entered)) {
     for (QWidget* control : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
       control->installEventFilter(this);
     }
@@ -47,7 +46,7 @@ class ControlEnterWatch : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == window_ && event->type() == QEvent::ChildAdded) {
       static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
-    } else if (watched != window_ && event->type() == QEvent::Enter) {
+    } else if (watched != window_ && watched != board_ && event->type() == QEvent::Enter) {
       entered_();
     }
     return QObject::eventFilter(watched, event);
@@ -55,13 +54,14 @@ class ControlEnterWatch : public QObject {
 
  private:
   QWidget* window_;
+  const QWidget* board_;
   std::function<void()> entered_;
 };
 
 }  // namespace
 
 QImage Tfrm::BoardImage() {
-  return app::BoardImage(canvas_.Image());
+  return app::BoardImage(board_->Surface().Image());
 }
 
 void Tfrm::ExportPicture() {
@@ -84,8 +84,7 @@ void Tfrm::ExportPicture() {
 
 bool Tfrm::ExportPicture(const QString& path) {
   if (path.isEmpty()) return false;
-  bool written = false;
-  Guard([&] {
+  return session_.Guard([&] {
     const std::optional<PictureFormat> format = PictureFormatOf(path);
     if (!format) {
       throw platform::IoError(
@@ -93,13 +92,10 @@ bool Tfrm::ExportPicture(const QString& path) {
               .arg(QDir::toNativeSeparators(path))
               .toStdString());
     }
-    const QByteArray data = *format == PictureFormat::Svg
-                                ? BoardSvg(state_, colours_, GatherControls(), size())
-                                : PngDocument(BoardImage());
+    const QByteArray data =
+        *format == PictureFormat::Svg ? BoardSvg(session_, size()) : PngDocument(BoardImage());
     WriteFileSafely(path, data);
-    written = true;
   });
-  return written;
 }
 
 void Tfrm::CopyPicture() {
@@ -119,12 +115,10 @@ void Tfrm::PrintPicture() {
 }
 
 bool Tfrm::PrintPicture(QPrinter& printer) {
-  bool printed = false;
-  Guard([&] {
+  return session_.Guard([&] {
     // The whole page is made before the printer is touched: a failing redraw prints nothing.
-    const field::Controls controls = GatherControls();
-    const QByteArray board = BoardSvg(state_, colours_, controls, size());
-    const QStringList caption = PrintCaption(controls, QDate::currentDate());
+    const QByteArray board = BoardSvg(session_, size());
+    const QStringList caption = PrintCaption(session_.Inputs(), QDate::currentDate());
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
       // Through a temporary file, as every file the program writes.
       WriteFileSafely(printer.outputFileName(),
@@ -136,9 +130,7 @@ bool Tfrm::PrintPicture(QPrinter& printer) {
       PaintPrintedPage(painter, board, caption);
       painter.end();
     }
-    printed = true;
   });
-  return printed;
 }
 
 void Tfrm::CreateReadout() {
@@ -149,44 +141,18 @@ void Tfrm::CreateReadout() {
   // A folder name may hold what looks like markup; it is shown as it is.
   readout_->setTextFormat(Qt::PlainText);
   // Transparent: with nothing to show the window looks as it always has, and the mouse reaches
-  // the window through it.
+  // the board through it.
   readout_->setAutoFillBackground(false);
   readout_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  setMouseTracking(true);
-  // A control takes the mouse's moves for itself; its Enter tells that the pointer left the board.
-  new ControlEnterWatch(this, [this] {
-    pointer_.reset();
-    UpdateReadout(std::nullopt);
-  });
+  board_->SetReadoutArea(kReadoutLine);
+  new ControlEnterWatch(this, board_, [this] { session_.PointerAt(std::nullopt); });
 }
 
-void Tfrm::mouseMoveEvent(QMouseEvent* event) {
-  pointer_ = event->position().toPoint();
-  UpdateReadout(pointer_);
-}
-
-void Tfrm::leaveEvent(QEvent* event) {
-  pointer_.reset();
-  UpdateReadout(std::nullopt);
-  QWidget::leaveEvent(event);
-}
-
-void Tfrm::UpdateReadout(std::optional<QPoint> at) {
-  std::optional<edit::NodeReading> reading;
-  // Before the first redraw there is no solve to read.
-  if (at && redraw_count_ > 0) reading = edit::ReadNode(state_, at->x(), at->y());
-  if (!reading) {
-    ShowReadout(readout_note_);
-    return;
-  }
-  readout_note_.clear();
-  ShowReadout(QString::fromStdString(edit::ReadoutText(*reading)));
-}
-
-void Tfrm::ShowReadout(const QString& text) {
+void Tfrm::ShowReadout(const std::string& line) {
+  const QString text = QString::fromStdString(line);
   if (!readout_ || readout_->text() == text) return;
   // In the colour of the board's own texts, which stands out from the board's background.
-  const QColor ink = ResolveColor(colours_.GridTextColor);
+  const QColor ink = ResolveColor(session_.Colours().GridTextColor);
   if (readout_->palette().color(QPalette::WindowText) != ink) {
     QPalette palette = readout_->palette();
     palette.setColor(QPalette::WindowText, ink);
@@ -195,13 +161,7 @@ void Tfrm::ShowReadout(const QString& text) {
   readout_->setText(text);
   // The window paints the board under the transparent line first; that paint, if it is all
   // there is to paint, only shows the surface.
-  paint_.ControlRepainting();
-}
-
-void Tfrm::ShowReportPath(const QString& path) {
-  // Stays until the mouse next reads a node.
-  readout_note_ = Text("значения записаны в файл %1").arg(QDir::toNativeSeparators(path));
-  ShowReadout(readout_note_);
+  board_->Protocol().ControlRepainting();
 }
 
 }  // namespace fieldlab::app

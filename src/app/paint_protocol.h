@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// When the main window's paint runs the full redraw and when it only shows the surface, when it
-// redraws the whole window, and when a failing redraw is worth an error box.
+// When the board's paint runs the full redraw and when it only shows the surface, and when it
+// redraws the whole window.
 
 namespace fieldlab::app {
 
@@ -54,23 +54,11 @@ class PaintProtocol {
     return exposed;
   }
 
-  // A redraw started by a control failed; its handler reports it.
-  void ControlRedrawFailed() { failure_reported_ = true; }
-  // A redraw from a paint failed: true when this failure is to be reported. One report until an
-  // input changes, since the error box may itself cover the board and ask for the next paint.
-  bool PaintRedrawFailed() {
-    const bool report = !failure_reported_;
-    failure_reported_ = true;
-    return report;
-  }
-  void InputChanged() { failure_reported_ = false; }
-
  private:
   bool show_only_ = false;
   bool control_repainting_ = false;
   bool exposed_ = false;
   bool expose_seen_ = false;
-  bool failure_reported_ = false;
 };
 
 }  // namespace fieldlab::app

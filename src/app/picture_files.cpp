@@ -90,6 +90,10 @@ QByteArray BoardSvg(field::State& state, const field::Colours& colours,
   return canvas.Finish();
 }
 
+QByteArray BoardSvg(session::Session& session, QSize client) {
+  return BoardSvg(session.State(), session.Colours(), session.Inputs(), client);
+}
+
 QStringList PrintCaption(const field::Controls& controls, QDate date) {
   return {ValuesLine(controls), Text("дата: %1").arg(date.toString(QStringLiteral("dd.MM.yyyy")))};
 }

@@ -14,8 +14,7 @@
 #include <optional>
 
 #include "field/controls.h"
-#include "field/state.h"
-#include "field/colours.h"
+#include "session/session.h"
 
 namespace fieldlab::app {
 
@@ -30,6 +29,8 @@ QImage BoardImage(const QImage& surface);
 // every redraw does; its errors propagate and no document comes of it.
 QByteArray BoardSvg(field::State& state, const field::Colours& colours,
                     const field::Controls& controls, QSize client);
+// The same for the session's field, colours and inputs.
+QByteArray BoardSvg(session::Session& session, QSize client);
 
 // The lines printed under the board: the values of fa and e, the number of lines, the date.
 QStringList PrintCaption(const field::Controls& controls, QDate date);

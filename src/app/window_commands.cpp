@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
-#include <QUndoStack>
 
 #include "app/command_icons.h"
 
@@ -52,8 +51,7 @@ WindowCommands::WindowCommands(QWidget& window, Targets targets)
   AddCommand("PrintPicture", PrintPictureIcon(), "Печатать картинку (Ctrl+P)",
              {QKeySequence(Qt::CTRL | Qt::Key_P)}, 2, 2, targets_.print_picture);
 
-  // Undo and redo look usable only when they would do something.
-  connect(targets_.history, &QUndoStack::indexChanged, this, [this] { UpdateEnabled(); });
+  // The boxes' own undo counts too.
   connect(qApp, &QApplication::focusChanged, this, [this] { UpdateEnabled(); });
   for (QLineEdit* edit : edits_) {
     connect(edit, &QLineEdit::textChanged, this, [this] { UpdateEnabled(); });
@@ -101,7 +99,7 @@ void WindowCommands::Undo() {
       !(targets_.history_undoes_text && targets_.history_undoes_text(edit))) {
     edit->undo();
   } else {
-    targets_.history->undo();
+    targets_.undo();
   }
 }
 
@@ -110,7 +108,7 @@ void WindowCommands::Redo() {
   if (edit && edit->isRedoAvailable()) {
     edit->redo();
   } else {
-    targets_.history->redo();
+    targets_.redo();
   }
 }
 
@@ -128,8 +126,8 @@ void WindowCommands::Copy() {
 
 void WindowCommands::UpdateEnabled() {
   const QLineEdit* edit = FocusedEdit();
-  undo_->setEnabled(targets_.history->canUndo() || (edit && edit->isUndoAvailable()));
-  redo_->setEnabled(targets_.history->canRedo() || (edit && edit->isRedoAvailable()));
+  undo_->setEnabled(targets_.can_undo() || (edit && edit->isUndoAvailable()));
+  redo_->setEnabled(targets_.can_redo() || (edit && edit->isRedoAvailable()));
 }
 
 bool WindowCommands::eventFilter(QObject* watched, QEvent* event) {

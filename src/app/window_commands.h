@@ -12,7 +12,6 @@
 class QAction;
 class QFrame;
 class QLineEdit;
-class QUndoStack;
 class QWidget;
 
 namespace fieldlab::app {
@@ -22,7 +21,9 @@ class WindowCommands : public QObject {
   struct Targets {
     std::function<void()> open, save, save_as;
     std::function<void()> export_picture, copy_picture, print_picture;
-    QUndoStack* history = nullptr;
+    // The session's history of grid changes.
+    std::function<void()> undo, redo;
+    std::function<bool()> can_undo, can_redo;
     // Whether the history's next undo also puts back this box's text (the reset that typing in
     // fa1 made): the box then leaves its own undo to it.
     std::function<bool(const QLineEdit*)> history_undoes_text;
@@ -36,6 +37,9 @@ class WindowCommands : public QObject {
   void Redo();
   // The selected text of an edit box, else the picture.
   void Copy();
+  // Undo and redo look usable only when they would do something; called whenever the history
+  // may have changed.
+  void UpdateEnabled();
 
   // The top left corner of the panel of buttons, in client pixels.
   static constexpr int kLeft = 484;
@@ -50,7 +54,6 @@ class WindowCommands : public QObject {
                       const QList<QKeySequence>& keys, int row, int column,
                       const std::function<void()>& run);
   QLineEdit* FocusedEdit() const;
-  void UpdateEnabled();
 
   QWidget& window_;
   QFrame* panel_ = nullptr;  // the window's child, holding the buttons

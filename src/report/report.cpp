@@ -108,13 +108,12 @@ void WriteReport(const field::State& state, const std::filesystem::path& path) {
   WriteWholeFile(path, ReportText(state));
 }
 
-std::filesystem::path PrintValuesToFile(const field::State& state, platform::Dialogs& dialogs) {
+std::filesystem::path WriteValuesHere(std::string_view report) {
   const std::filesystem::path name = "potenc.txt";
-  WriteReport(state, name);
+  WriteWholeFile(name, report);
   // The report is written; a folder that has gone since is no reason to call it failed.
   std::error_code error;
   std::filesystem::path full = std::filesystem::absolute(name, error);
-  dialogs.ShowMessage("СДЕЛАНО!\rИщите потенциалы в файле \"potenc.txt\" !");
   return error ? name : full;
 }
 

@@ -3,9 +3,9 @@
 // The report file of the 84 measuring points.
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "field/state.h"
-#include "platform/dialogs.h"
 
 namespace fieldlab::report {
 
@@ -20,9 +20,11 @@ std::string ReportText(const field::State& state);
 // WriteWholeFile). A failure raises platform::IoError and leaves the old file as it was.
 void WriteReport(const field::State& state, const std::filesystem::path& path);
 
-// Writes "potenc.txt" in the current folder from the last solve, then tells where it is, and
-// returns the full path of the file written. A failing file operation raises platform::IoError
-// and no completion message is shown.
-std::filesystem::path PrintValuesToFile(const field::State& state, platform::Dialogs& dialogs);
+// What "печать значений в файл" says once the report is written.
+inline constexpr const char* kValuesWritten = "СДЕЛАНО!\rИщите потенциалы в файле \"potenc.txt\" !";
+
+// Replaces "potenc.txt" in the current folder with the report's bytes (see WriteWholeFile) and
+// returns the full path of the file written. A failure raises platform::IoError.
+std::filesystem::path WriteValuesHere(std::string_view report);
 
 }  // namespace fieldlab::report

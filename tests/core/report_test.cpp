@@ -35,15 +35,11 @@
 #include "field/solver.h"
 #include "field_fixtures.h"
 #include "platform/numbers.h"
-#include "scripted_dialogs.h"
 
 namespace fieldlab::report {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ScriptedDialogs;
-
-constexpr const char* kDone = "СДЕЛАНО!\rИщите потенциалы в файле \"potenc.txt\" !";
 
 TEST(FormatValue, TwoDecimalsHalvesAwayFromZeroOnTheExactSingle) {
   const struct {
@@ -110,25 +106,27 @@ class ReportFileTest : public ::testing::Test {
     return out.str();
   }
 
-  // The report must fail with this message, show nothing and leave no file behind.
+  // The report of the last solve, written as "печать значений в файл" writes it.
+  fs::path Print() { return WriteValuesHere(ReportText(state)); }
+
+  // The report must fail with this message and leave no file behind.
   void ExpectFailure(const std::string& message) {
     try {
-      PrintValuesToFile(state, dialogs);
+      Print();
       ADD_FAILURE() << "no error";
     } catch (const platform::IoError& e) {
       EXPECT_EQ(std::string(e.what()), message);
     }
-    EXPECT_TRUE(dialogs.calls.empty());
   }
 
-  // What the report did: "done" with its message shown, or the error's message.
+  // What the report did: "done", or the error's message.
   std::string Attempt() {
     try {
-      PrintValuesToFile(state, dialogs);
+      Print();
     } catch (const platform::IoError& e) {
-      return e.what() + std::string(dialogs.calls.empty() ? "" : " and a message");
+      return e.what();
     }
-    return dialogs.calls.size() == 1 && dialogs.calls[0].text == kDone ? "done" : "wrong message";
+    return "done";
   }
 
   // What the folder holds, sorted by name: "a.txt=its bytes", "potenc.txt=<report>" for a
@@ -180,15 +178,12 @@ class ReportFileTest : public ::testing::Test {
   }
 
   field::State state;
-  ScriptedDialogs dialogs;
   fs::path old_cwd;
   fs::path dir;
 };
 
 TEST_F(ReportFileTest, DefaultsGiveTheKnownLinesWithCrLf) {
-  PrintValuesToFile(state, dialogs);
-  ASSERT_EQ(dialogs.calls.size(), 1u);
-  EXPECT_EQ(dialogs.calls[0].text, kDone);
+  Print();
 
   const std::string bytes = Read(dir / "potenc.txt");
   EXPECT_EQ(bytes, ReportText(state));
@@ -224,13 +219,12 @@ TEST_F(ReportFileTest, FixedNodeIsReportedAtItsPointNumber) {
 
 TEST_F(ReportFileTest, SecondRunReplacesTheFirst) {
   { std::ofstream(dir / "potenc.txt") << std::string(5000, 'x'); }
-  PrintValuesToFile(state, dialogs);
+  Print();
   state.Potential[5][2] = 1.5f;  // point 1
-  PrintValuesToFile(state, dialogs);
+  Print();
   const std::string bytes = Read(dir / "potenc.txt");
   EXPECT_EQ(bytes, ReportText(state));
   EXPECT_EQ(bytes.substr(0, 12), " f(1)= 1.50 ");
-  EXPECT_EQ(dialogs.calls.size(), 2u);
 }
 
 TEST_F(ReportFileTest, FolderInTheWayIsAccessDenied) {
@@ -251,7 +245,7 @@ TEST_F(ReportFileTest, ReadOnlyFileIsAccessDeniedAndKept) {
 
 TEST_F(ReportFileTest, ReturnsTheFullPathAndLeavesNothingElse) {
   { std::ofstream(dir / "potenc.txt") << "old"; }
-  EXPECT_EQ(PrintValuesToFile(state, dialogs), fs::current_path() / "potenc.txt");
+  EXPECT_EQ(Print(), fs::current_path() / "potenc.txt");
   EXPECT_EQ(Folder(), "potenc.txt=<report>");
 }
 

@@ -65,7 +65,7 @@ class ControlInputTest : public QObject, private WindowFixture {
     QTest::mousePress(control, button, {}, at);
     QTest::mouseRelease(control, button, {}, at);
     // A stroke from where the press would have started it, to a free node of the board.
-    QTest::mouseRelease(frm_.get(), Qt::LeftButton, {}, QPoint(260, 250));
+    QTest::mouseRelease(&frm_->Board(), Qt::LeftButton, {}, QPoint(260, 250));
     QCoreApplication::processEvents();
     QCOMPARE(dialogs_.calls.size(), std::size_t{0});
     QCOMPARE(frm_->Stroke().DownRow, 0);

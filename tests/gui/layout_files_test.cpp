@@ -133,7 +133,7 @@ class LayoutFilesTest : public QObject, private LayoutWindowFixture {
            Stroke({260, 250}, {290, 250}, Qt::ControlModifier);
          },
          true},
-        {"undo", [&] { frm_->History().undo(); }, false},
+        {"undo", [&] { frm_->Session().Undo(); }, false},
         {"switch", [&] { QTest::mouseClick(Control("ccm"), Qt::LeftButton); }, true},
         {"switch back", [&] { QTest::mouseClick(Control("ccm"), Qt::LeftButton); }, false},
         {"text", [&] { Control<QLineEdit>("ed")->setText("7"); }, true},
@@ -332,7 +332,7 @@ class LayoutFilesTest : public QObject, private LayoutWindowFixture {
     dialogs_.inputs = {"9"};
     Stroke({290, 160}, {320, 160});  // unsaved
     const layout::Layout before = frm_->CurrentLayout();
-    const int steps = frm_->History().count();
+    const int steps = static_cast<int>(frm_->Session().Steps().Count());
     const QString title = frm_->windowTitle();
     const int redraws = frm_->RedrawCount();
 
@@ -344,7 +344,7 @@ class LayoutFilesTest : public QObject, private LayoutWindowFixture {
     QCOMPARE(errors.size(), std::size_t(1));
     QCOMPARE(QString::fromStdString(errors[0].text), "Схема «bad.fieldlab» не открыта: " + problem);
     QVERIFY(layout::SameLayout(frm_->CurrentLayout(), before));
-    QCOMPARE(frm_->History().count(), steps);
+    QCOMPARE(static_cast<int>(frm_->Session().Steps().Count()), steps);
     QCOMPARE(frm_->windowTitle(), title);
     QVERIFY(frm_->isWindowModified());
     QCOMPARE(frm_->LayoutFile(), Path("good.fieldlab"));
@@ -374,7 +374,7 @@ class LayoutFilesTest : public QObject, private LayoutWindowFixture {
     QCOMPARE(errors.size(), std::size_t(1));
     QCOMPARE(QString::fromStdString(errors[0].text), "Схема «" + name + "» не открыта: " + problem);
     QVERIFY(layout::SameLayout(frm_->CurrentLayout(), before));
-    QCOMPARE(frm_->History().count(), 0);
+    QCOMPARE(static_cast<int>(frm_->Session().Steps().Count()), 0);
   }
 
   // The toolkit's own file dialogs, answered as a student would: the settings folder stays empty.

@@ -236,8 +236,8 @@ class MainWindowTest : public QObject, private WindowFixture {
     QCOMPARE(Fixed(5, 8), field::FreeNode);
     QCOMPARE(Fixed(5, 9), field::FreeNode);
 
-    QTest::mousePress(frm_.get(), Qt::RightButton, {}, QPoint(80, 250));
-    QTest::mouseRelease(frm_.get(), Qt::RightButton, {}, QPoint(80, 250));
+    QTest::mousePress(&frm_->Board(), Qt::RightButton, {}, QPoint(80, 250));
+    QTest::mouseRelease(&frm_->Board(), Qt::RightButton, {}, QPoint(80, 250));
     const auto messages = dialogs_.OfKind(DialogCall::Kind::Message);
     QCOMPARE(messages.size(), std::size_t(1));
     QCOMPARE(messages[0].text, std::string("потенциал точки 1  равен: 5,99996376037598"));

@@ -41,24 +41,6 @@ class PaintProtocolTest : public QObject {
     QVERIFY(protocol.PaintRunsRedraw(false));  // a paint beyond the control redraws
     QVERIFY(protocol.PaintRunsRedraw(true));
   }
-
-  void AFailingPaintIsReportedOnceUntilAnInputChanges() {
-    PaintProtocol protocol;
-    QVERIFY(protocol.PaintRedrawFailed());
-    QVERIFY(!protocol.PaintRedrawFailed());
-    QVERIFY(!protocol.PaintRedrawFailed());
-    protocol.InputChanged();
-    QVERIFY(protocol.PaintRedrawFailed());
-    QVERIFY(!protocol.PaintRedrawFailed());
-  }
-
-  void AFailureReportedByAControlIsNotReportedAgainByPaints() {
-    PaintProtocol protocol;
-    protocol.ControlRedrawFailed();
-    QVERIFY(!protocol.PaintRedrawFailed());
-    protocol.InputChanged();
-    QVERIFY(protocol.PaintRedrawFailed());
-  }
 };
 
 QTEST_APPLESS_MAIN(PaintProtocolTest)

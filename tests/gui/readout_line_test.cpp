@@ -23,7 +23,7 @@ class ReadoutLineTest : public QObject, private WindowFixture {
   QLabel* Readout() const { return Control<QLabel>("readout"); }
   QString Line() const { return Readout()->text(); }
   void MoveTo(QPoint at) const {
-    QTest::mouseMove(frm_.get(), at);
+    QTest::mouseMove(&frm_->Board(), at);
     QCoreApplication::processEvents();
   }
 
@@ -71,7 +71,7 @@ class ReadoutLineTest : public QObject, private WindowFixture {
     MoveTo(QPoint(320, 250));
     QVERIFY(!Line().isEmpty());
     QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(frm_.get(), &leave);
+    QApplication::sendEvent(&frm_->Board(), &leave);
     QCOMPARE(Line(), QString());
   }
 
@@ -122,7 +122,7 @@ class ReadoutLineTest : public QObject, private WindowFixture {
     // The cross's lower edge, a frame line 2 px wide on y 370.
     QVERIFY(readout->geometry().top() > field::kBoard.bottom + 1);
     for (QWidget* control : frm_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-      if (control == readout) continue;
+      if (control == readout || control == &frm_->Board()) continue;  // the board lies under all
       QVERIFY2(!control->geometry().intersects(readout->geometry()),
                qPrintable(control->objectName()));
     }

@@ -69,7 +69,7 @@ class UndoTest : public QObject, private LayoutWindowFixture {
       QVERIFY2(layout::SameGrid(Grid(), grids[i - 1]), qPrintable(QString::number(i)));
       QCOMPARE(frm_->RedrawCount(), redraws + 1);
     }
-    QVERIFY(!frm_->History().canUndo());
+    QVERIFY(!frm_->Session().CanUndo());
     for (std::size_t i = 1; i < grids.size(); ++i) {
       i % 2 ? Redo(box) : RedoY(box);
       QVERIFY2(layout::SameGrid(Grid(), grids[i]), qPrintable(QString::number(i)));
@@ -248,11 +248,11 @@ class UndoTest : public QObject, private LayoutWindowFixture {
           QTest::mouseClick(Control("q1"), Qt::LeftButton);
       }
     }
-    while (frm_->History().canRedo()) frm_->History().redo();
+    while (frm_->Session().CanRedo()) frm_->Session().Redo();
     const layout::Layout end = frm_->CurrentLayout();
-    while (frm_->History().canUndo()) frm_->History().undo();
+    while (frm_->Session().CanUndo()) frm_->Session().Undo();
     QVERIFY(layout::SameLayout(frm_->CurrentLayout(), start));
-    while (frm_->History().canRedo()) frm_->History().redo();
+    while (frm_->Session().CanRedo()) frm_->Session().Redo();
     QVERIFY(layout::SameLayout(frm_->CurrentLayout(), end));
   }
 };

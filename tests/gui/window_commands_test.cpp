@@ -77,7 +77,8 @@ class WindowCommandsTest : public QObject, private LayoutWindowFixture {
     QVERIFY(!place.intersects(QRect(200, 100, 271, 271)));
     QVERIFY(!place.intersects(QRect(50, 190, 571, 91)));
     for (QWidget* other : frm_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-      if (other != panel && other->isVisible()) {
+      // The board lies under every control.
+      if (other != panel && other != &frm_->Board() && other->isVisible()) {
         QVERIFY2(!place.intersects(other->geometry()), qPrintable(other->objectName()));
       }
     }
@@ -126,7 +127,7 @@ class WindowCommandsTest : public QObject, private LayoutWindowFixture {
     dialogs_.inputs = {"3", "4"};
     Stroke({260, 250}, {290, 250});
     Stroke({260, 220}, {290, 220});
-    frm_->History().undo();
+    frm_->Session().Undo();
 
     std::vector<std::unique_ptr<QSignalSpy>> spies;
     for (const char* name : kCommands) {
@@ -190,7 +191,10 @@ class WindowCommandsTest : public QObject, private LayoutWindowFixture {
     Control<QToolButton>("RedoButton")->click();
     QCOMPARE(frm_->State().FixedPotential[5][8], 3.0f);
 
-    frm_->History().clear();
+    // A window with no history: only the box's own text can be undone.
+    QVERIFY(OpenNewWindow());
+    undo = Action("Undo");
+    redo = Action("Redo");
     auto* ed = Control<QLineEdit>("ed");
     ed->setFocus();
     QVERIFY(!undo->isEnabled());

@@ -54,8 +54,8 @@ class WindowFixture {
   }
   // Press at `from`, release at `to`; the events the release leaves queued are not yet handled.
   void Stroke(QPoint from, QPoint to, Qt::KeyboardModifiers held = {}) const {
-    QTest::mousePress(frm_.get(), Qt::LeftButton, held, from);
-    QTest::mouseRelease(frm_.get(), Qt::LeftButton, held, to);
+    QTest::mousePress(&frm_->Board(), Qt::LeftButton, held, from);
+    QTest::mouseRelease(&frm_->Board(), Qt::LeftButton, held, to);
   }
 
   ScriptedDialogs dialogs_;

@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: MIT
+#include "app/board_widget.h"
+
+#include <QMetaObject>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <optional>
+#include <string>
+
+#include "app/expose_watch.h"
+#include "session/session.h"
+
+namespace fieldlab::app {
+
+namespace {
+
+bool IsBoardButton(Qt::MouseButton button) {
+  return button == Qt::LeftButton || button == Qt::RightButton || button == Qt::MiddleButton;
+}
+
+}  // namespace
+
+BoardWidget::BoardWidget(session::Session& session, QSize client, QWidget* parent)
+    : QWidget(parent), session_(session), surface_(client) {
+  setObjectName(QStringLiteral("board"));
+  setGeometry(QRect(QPoint(0, 0), client));
+  // Not marked opaque, though the surface covers it all: the toolkit then paints the board with
+  // every repaint of the window beneath it, as a window's own surface is painted.
+  setMouseTracking(true);
+  // Every expose redraws the whole window once, as a paint from the system does.
+  new ExposeWatch(this, [this] {
+    if (!protocol_.Exposed()) return;
+    update();
+    QMetaObject::invokeMethod(
+        this, [this] { protocol_.ExposesHandled(); }, Qt::QueuedConnection);
+  });
+}
+
+void BoardWidget::ShowSurface() {
+  surface_.Flush();
+  if (!isVisible()) return;
+  const PaintProtocol::ShowingSurface showing(protocol_);
+  repaint();
+}
+
+void BoardWidget::RedrawPart(const QRegion& region) {
+  surface_.SetClip(region);
+  surface_.Fill(region, platform::clBtnFace);
+  const std::optional<std::string> failure = session_.PaintRedraw(surface_);
+  surface_.SetClip(std::nullopt);
+  surface_.Flush();
+  // Never reported from inside the paint: the box could cover the board and so ask for the next
+  // failing paint.
+  if (failure) {
+    QMetaObject::invokeMethod(
+        this, [this, message = *failure] { session_.Dialogs().ShowError(message); },
+        Qt::QueuedConnection);
+  }
+}
+
+void BoardWidget::paintEvent(QPaintEvent* event) {
+  // The board is drawn at the density of the screen the window is on now.
+  surface_.SetDevicePixelRatio(devicePixelRatio());
+  const bool within_readout =
+      !readout_area_.isEmpty() && readout_area_.contains(event->region().boundingRect());
+  if (protocol_.PaintRunsRedraw(within_readout) && handlers_.paint) {
+    handlers_.paint(protocol_.TakeExposed() ? QRegion(rect()) : event->region());
+  }
+  QPainter painter(this);
+  // At a whole ratio the surface is the screen's pixels one for one; only a fractional density
+  // scales it, and then smoothly.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                        surface_.DevicePixelRatio() != devicePixelRatio());
+  painter.drawImage(QRect(QPoint(0, 0), surface_.Size()), surface_.Image());
+}
+
+void BoardWidget::resizeEvent(QResizeEvent* event) {
+  surface_.Resize(event->size());
+  QWidget::resizeEvent(event);
+}
+
+void BoardWidget::mousePressEvent(QMouseEvent* event) {
+  if (IsBoardButton(event->button()) && handlers_.press) handlers_.press(event);
+}
+
+void BoardWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (IsBoardButton(event->button()) && handlers_.release) handlers_.release(event);
+}
+
+void BoardWidget::mouseMoveEvent(QMouseEvent* event) {
+  if (handlers_.pointer) handlers_.pointer(event->position().toPoint());
+}
+
+void BoardWidget::leaveEvent(QEvent* event) {
+  if (handlers_.pointer) handlers_.pointer(std::nullopt);
+  QWidget::leaveEvent(event);
+}
+
+}  // namespace fieldlab::app

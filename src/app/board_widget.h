@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The board: the window's client area under its controls, drawn on a persistent surface. A
+// redraw started by a control draws into the surface and shows it at once; a paint from the
+// system runs the full redraw (the window's FormPaint) before showing the surface, except where
+// the painting protocol says that the surface alone is to be shown.
+#include <QRect>
+#include <QRegion>
+#include <QWidget>
+#include <functional>
+
+#include "app/paint_protocol.h"
+#include "app/qt_canvas.h"
+
+namespace fieldlab::session {
+class Session;
+}
+
+namespace fieldlab::app {
+
+class BoardWidget : public QWidget {
+ public:
+  struct Handlers {
+    std::function<void(const QRegion&)> paint;  // FormPaint: the full redraw of a part
+    std::function<void(QMouseEvent*)> press, release;
+    // Where the mouse is now on the board, or nothing once it has left.
+    std::function<void(std::optional<QPoint>)> pointer;
+  };
+
+  BoardWidget(session::Session& session, QSize client, QWidget* parent);
+  void SetHandlers(Handlers handlers) { handlers_ = std::move(handlers); }
+
+  QtCanvas& Surface() { return surface_; }
+  PaintProtocol& Protocol() { return protocol_; }
+  // The readout line over the board: a paint within it may only show the surface.
+  void SetReadoutArea(const QRect& area) { readout_area_ = area; }
+
+  // What the last drawing put on the surface, shown now.
+  void ShowSurface();
+  // The full redraw of a part of the board for a paint from the system: as a system repaint
+  // does, the part is cleared to the window's colour and the redraw reaches only that part. A
+  // failure is reported after the paint, once until an input changes.
+  void RedrawPart(const QRegion& region);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+ private:
+  session::Session& session_;
+  QtCanvas surface_;
+  PaintProtocol protocol_;
+  QRect readout_area_;
+  Handlers handlers_;
+};
+
+}  // namespace fieldlab::app

@@ -1,0 +1,341 @@
+// SPDX-License-Identifier: MIT
+#include "session/session.h"
+
+#include <utility>
+
+#include "edit/readout.h"
+#include "field/domain.h"
+#include "field/solver.h"
+#include "layout/layout_file.h"
+#include "picture/board.h"
+#include "picture/colour_scheme.h"
+#include "picture/redraw.h"
+#include "platform/numbers.h"
+#include "report/report.h"
+
+namespace fieldlab::session {
+
+namespace {
+
+// The file's own name, as the boxes name it.
+std::string Quoted(const std::string& name) {
+  const std::size_t slash = name.find_last_of('/');
+  return "«" + (slash == std::string::npos ? name : name.substr(slash + 1)) + "»";
+}
+
+// While the session puts inputs into the face, what the face reports back is only taken.
+class Restoring {
+ public:
+  explicit Restoring(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+  ~Restoring() { flag_ = was_; }
+  Restoring(const Restoring&) = delete;
+  Restoring& operator=(const Restoring&) = delete;
+
+ private:
+  bool& flag_;
+  bool was_;
+};
+
+}  // namespace
+
+Session::Session(Face& face, platform::Dialogs& dialogs, Files& files)
+    : face_(face),
+      dialogs_(dialogs),
+      files_(files),
+      inputs_(field::DefaultControls()),
+      bus_seen_(inputs_.bus_potential) {}
+
+void Session::Begin() {
+  Guard([this] {
+    field::ResetFixedNodes(state_, inputs_.bus_potential);
+    field::SetStartColors(colours_);
+  });
+}
+
+void Session::Start() {
+  Guard([this] { Redraw(); });
+  typing_ = false;
+  face_.Refresh();
+}
+
+void Session::TextChanged(Input which, const std::string& text) {
+  switch (which) {
+    case Input::BusPotential:
+      inputs_.bus_potential = text;
+      break;
+    case Input::Accuracy:
+      inputs_.accuracy = text;
+      break;
+    case Input::LineCount:
+      inputs_.line_count = text;
+      break;
+  }
+  InputChanged();
+  if (which == Input::BusPotential) {
+    // An undo, a redo or an opened file puts the text back together with its own grid.
+    if (!restoring_) BusTextTyped(text);
+    bus_seen_ = inputs_.bus_potential;
+  }
+  face_.Refresh();
+}
+
+void Session::BusTextTyped(const std::string& text) {
+  try {
+    platform::StrToFloat(text);
+    Record(GridEdit::BusReset, [&] { field::ResetFixedNodes(state_, text); });
+  } catch (const platform::ConvertError&) {
+    // Not a number (yet): the user is still typing; the grid stays as it was.
+  } catch (const std::exception&) {
+    // A number the grid cannot hold: fa1 falls back to 0, which resets the grid again.
+    {
+      const Restoring quietly(restoring_);
+      inputs_.bus_potential = "0";
+      face_.ShowBusText(inputs_.bus_potential);
+    }
+    TextChanged(Input::BusPotential, "0");
+  }
+}
+
+void Session::EndTyping() {
+  typing_ = false;
+}
+
+void Session::SwitchChanged(Switch which, bool on) {
+  switch (which) {
+    case Switch::PointNumbers:
+      inputs_.point_numbers = on;
+      break;
+    case Switch::NodeValues:
+      inputs_.node_values = on;
+      break;
+    case Switch::Guides:
+      inputs_.guides = on;
+      break;
+    case Switch::ForceLines:
+      inputs_.force_lines = on;
+      break;
+    case Switch::GraphPaper:
+      inputs_.graph_paper = on;
+      break;
+    case Switch::Equipotentials:
+      inputs_.equipotentials = on;
+      break;
+    case Switch::StraightLines:
+      inputs_.straight_lines = on;
+      break;
+  }
+  InputChanged();
+  Start();
+}
+
+void Session::New() {
+  InputChanged();
+  Guard([this] {
+    Record(GridEdit::New, [this] { field::ResetFixedNodes(state_, inputs_.bus_potential); });
+    Redraw();
+  });
+  face_.Refresh();
+}
+
+void Session::Press(edit::MouseButton button, edit::ShiftState shift, int x, int y) {
+  Guard([&] { edit::MousePress(stroke_, button, shift, x, y); });
+}
+
+void Session::Release(edit::MouseButton button, edit::ShiftState shift, int x, int y) {
+  Guard([&] {
+    const edit::EditResult result = Record(GridEdit::Mouse, [&] {
+      return edit::MouseRelease(state_, stroke_, inputs_, dialogs_, button, shift, x, y);
+    });
+    if (result != edit::EditResult::Redraw) return;
+    InputChanged();
+    // The changed electrodes show while the field is solved again.
+    picture::DrawBoard(state_, colours_, face_.BoardCanvas());
+    face_.ShowSurface();
+    Redraw();
+  });
+  face_.Refresh();
+}
+
+void Session::Report() {
+  Guard([this] {
+    const std::string shown = files_.WriteReport(report::ReportText(state_));
+    dialogs_.ShowMessage(report::kValuesWritten);
+    // Stays until the mouse next reads a node.
+    readout_note_ = "значения записаны в файл " + shown;
+    ShowReadout(readout_note_);
+  });
+}
+
+void Session::ChooseColours() {
+  Guard([this] { picture::ChooseColours(colours_, dialogs_); });
+  InputChanged();
+  face_.Refresh();
+}
+
+void Session::Undo() {
+  if (!history_.CanUndo()) return;
+  Restore(history_.Undo());
+}
+
+void Session::Redo() {
+  if (!history_.CanRedo()) return;
+  Restore(history_.Redo());
+}
+
+bool Session::UndoPutsBackBusText(const std::string& text) const {
+  return history_.NextUndoBusText() == text;
+}
+
+void Session::Restore(const GridSide& side) {
+  typing_ = false;
+  if (side.whole) {
+    PutLayout(*side.whole);
+  } else {
+    {
+      const Restoring quietly(restoring_);
+      if (side.bus_text) {
+        inputs_.bus_potential = *side.bus_text;
+        face_.ShowBusText(inputs_.bus_potential);
+      }
+    }
+    bus_seen_ = inputs_.bus_potential;
+    state_.FixedPotential = side.fixed;
+  }
+  InputChanged();
+  Start();
+}
+
+void Session::PushIfChanged(GridEdit kind, const Before& before) noexcept {
+  try {
+    if (layout::SameGrid(before.fixed, state_.FixedPotential)) return;
+    GridSide was{before.fixed, std::nullopt, std::nullopt};
+    GridSide now{state_.FixedPotential, std::nullopt, std::nullopt};
+    if (kind == GridEdit::BusReset) {
+      was.bus_text = before.bus_text;
+      now.bus_text = inputs_.bus_potential;
+    }
+    history_.Push(kind, std::move(was), std::move(now), typing_);
+    typing_ = kind == GridEdit::BusReset;
+  } catch (const std::exception&) {
+    // Out of memory: the change stands, only its step is lost.
+  }
+}
+
+layout::Layout Session::CurrentLayout() const {
+  return layout::Layout{inputs_, colours_, state_.FixedPotential};
+}
+
+void Session::PutLayout(const layout::Layout& layout) {
+  {
+    const Restoring quietly(restoring_);
+    inputs_ = layout.controls;
+    colours_ = layout.colours;
+    state_.FixedPotential = layout.fixed;
+    face_.ShowInputs(inputs_);
+  }
+  bus_seen_ = inputs_.bus_potential;
+}
+
+bool Session::OpenLayout(const std::string& name, std::string_view text) {
+  layout::Layout opened;
+  try {
+    opened = layout::ReadLayout(text);
+  } catch (const layout::LayoutError& error) {
+    dialogs_.ShowError("Схема " + Quoted(name) + " не открыта: " + error.what());
+    return false;
+  }
+  const layout::Layout before = CurrentLayout();
+  PutLayout(opened);
+  // As the face's controls hold it, which is what a save writes again.
+  const layout::Layout now = CurrentLayout();
+  if (!layout::SameLayout(before, now)) {
+    GridSide was{before.fixed, before.controls.bus_potential, before};
+    GridSide after{now.fixed, now.controls.bus_potential, now};
+    history_.Push(GridEdit::Open, std::move(was), std::move(after), false);
+    typing_ = false;
+  }
+  layout_name_ = name;
+  saved_layout_ = now;
+  InputChanged();
+  face_.Refresh();
+  return true;
+}
+
+bool Session::SaveLayout(const std::string& name) {
+  const layout::Layout now = CurrentLayout();
+  try {
+    files_.WriteLayout(name, layout::WriteLayout(now));
+  } catch (const std::exception& error) {
+    dialogs_.ShowError("Схема не сохранена в " + Quoted(name) + ": " + error.what() +
+                       "; прежний файл не изменён");
+    return false;
+  }
+  layout_name_ = name;
+  saved_layout_ = now;
+  face_.Refresh();
+  return true;
+}
+
+bool Session::LayoutModified() const {
+  return saved_layout_ && !layout::SameLayout(CurrentLayout(), *saved_layout_);
+}
+
+void Session::Redraw() {
+  ++redraw_count_;
+  try {
+    picture::Redraw(state_, colours_, inputs_, face_.BoardCanvas());
+  } catch (...) {
+    // What was drawn before the failure stays on the screen; paints need not report it again.
+    failure_reported_ = true;
+    face_.ShowSurface();
+    throw;
+  }
+  face_.ShowSurface();
+  UpdateReadout();  // the new solve under a mouse that stands still
+}
+
+std::optional<std::string> Session::PaintRedraw(platform::Canvas& canvas) {
+  ++redraw_count_;
+  try {
+    picture::Redraw(state_, colours_, inputs_, canvas);
+  } catch (const std::exception& error) {
+    if (!failure_reported_) {
+      failure_reported_ = true;
+      return platform::MessageOf(error);
+    }
+  }
+  return std::nullopt;
+}
+
+void Session::DrawOn(platform::Canvas& canvas) {
+  picture::Redraw(state_, colours_, inputs_, canvas);
+}
+
+bool Session::Solve() {
+  return Guard([this] { field::SolveField(state_, inputs_); });
+}
+
+void Session::PointerAt(std::optional<platform::Point> at) {
+  pointer_ = at;
+  UpdateReadout();
+}
+
+void Session::UpdateReadout() {
+  std::optional<edit::NodeReading> reading;
+  // Before the first redraw there is no solve to read.
+  if (pointer_ && redraw_count_ > 0) reading = edit::ReadNode(state_, pointer_->x, pointer_->y);
+  if (!reading) {
+    ShowReadout(readout_note_);
+    return;
+  }
+  readout_note_.clear();
+  ShowReadout(edit::ReadoutText(*reading));
+}
+
+void Session::ShowReadout(const std::string& text) {
+  if (readout_ == text) return;
+  readout_ = text;
+  face_.ShowReadout(text);
+}
+
+}  // namespace fieldlab::session
