@@ -1,0 +1,262 @@
+// SPDX-License-Identifier: MIT
+#include "session/session.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "field/domain.h"
+#include "field/geometry.h"
+#include "layout/layout_file.h"
+#include "platform/numbers.h"
+#include "report/report.h"
+#include "scripted_dialogs.h"
+#include "session_fixtures.h"
+
+namespace fieldlab::session {
+namespace {
+
+using testing::DialogCall;
+
+constexpr const char* kNode38 = "точка 38: φ = 7,7703 В, E ≈ 0,230 В/мм";
+
+// The inputs' defaults are written with the separator set when a session is made.
+struct CommaSeparator {
+  CommaSeparator() { platform::SetDecimalSeparator(','); }
+};
+
+// A session as the window starts it, on a face and files that keep everything.
+class SessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override { session_.Begin(); }
+
+  // A left press on one node and the release on another (or the same: a click).
+  void Stroke(int row, int col, int to_row, int to_col, bool ctrl = false) {
+    edit::ShiftState held;
+    held.ctrl = ctrl;
+    held.left = true;
+    session_.Press(edit::MouseButton::Left, held, field::NodeX(col), field::NodeY(row));
+    held.left = false;
+    session_.Release(edit::MouseButton::Left, held, field::NodeX(to_col), field::NodeY(to_row));
+  }
+  void Type(const std::string& text) { session_.TextChanged(Input::BusPotential, text); }
+  float Fixed(int row, int col) const { return session_.State().FixedPotential[row][col]; }
+  field::Grid Grid() const { return session_.State().FixedPotential; }
+  std::vector<DialogCall> Errors() const { return dialogs_.OfKind(DialogCall::Kind::Error); }
+
+  CommaSeparator comma_;
+  testing::RecordingFace face_;
+  testing::ScriptedDialogs dialogs_;
+  testing::MemoryFiles files_;
+  Session session_{face_, dialogs_, files_};
+};
+
+TEST_F(SessionTest, StrokesNewAndUndoRedoPutBackEachGrid) {
+  const field::Grid start = Grid();
+  dialogs_.inputs = {"3"};
+  Stroke(5, 8, 5, 9);
+  EXPECT_EQ(Fixed(5, 8), 3.0f);
+  const field::Grid stroked = Grid();
+  session_.New();
+  EXPECT_TRUE(layout::SameGrid(Grid(), start));
+  EXPECT_EQ(session_.Steps().Count(), 2u);
+
+  session_.Undo();
+  EXPECT_TRUE(layout::SameGrid(Grid(), stroked));
+  session_.Undo();
+  EXPECT_TRUE(layout::SameGrid(Grid(), start));
+  EXPECT_FALSE(session_.CanUndo());
+  session_.Redo();
+  EXPECT_TRUE(layout::SameGrid(Grid(), stroked));
+  // Each undo and redo redraws, and leaves the inputs alone.
+  EXPECT_EQ(session_.RedrawCount(), 5);
+  EXPECT_TRUE(face_.inputs_shown.empty());
+  EXPECT_TRUE(face_.bus_texts_shown.empty());
+
+  // A new change ends what could be redone.
+  Stroke(5, 8, 5, 9, /*ctrl=*/true);
+  EXPECT_FALSE(session_.CanRedo());
+  EXPECT_EQ(session_.Steps().Count(), 2u);
+  // A change of nothing is no step.
+  session_.New();
+  EXPECT_EQ(session_.Steps().Count(), 2u);
+}
+
+TEST_F(SessionTest, ARunOfTypingInFa1IsOneStepWithItsText) {
+  const field::Grid start = Grid();
+  dialogs_.inputs = {"3"};
+  Stroke(5, 8, 5, 9);
+  const field::Grid stroked = Grid();
+  for (const char* text : {"1", "12", "12-", "125"}) Type(text);
+  EXPECT_EQ(session_.Inputs().bus_potential, "125");
+  EXPECT_EQ(Fixed(10, 10), 125.0f);
+  EXPECT_EQ(session_.Steps().Count(), 2u);
+  EXPECT_TRUE(session_.UndoPutsBackBusText("125"));
+  EXPECT_FALSE(session_.UndoPutsBackBusText("12"));
+
+  session_.Undo();
+  EXPECT_EQ(face_.bus_texts_shown, std::vector<std::string>({"18"}));
+  EXPECT_EQ(session_.Inputs().bus_potential, "18");
+  EXPECT_TRUE(layout::SameGrid(Grid(), stroked));
+  session_.Undo();
+  EXPECT_TRUE(layout::SameGrid(Grid(), start));
+
+  // After an end of typing the next run is a step of its own; a run back to where it began is
+  // none.
+  session_.Redo();
+  session_.Redo();
+  session_.EndTyping();
+  Type("3");
+  Type("30");
+  session_.EndTyping();
+  Type("3");
+  EXPECT_EQ(session_.Steps().Count(), 4u);
+  Type("30");
+  EXPECT_EQ(session_.Steps().Count(), 3u);
+  EXPECT_EQ(Fixed(10, 10), 30.0f);
+}
+
+TEST_F(SessionTest, ABusPotentialTheGridCannotHoldFallsBackToZero) {
+  Type("1E39");
+  EXPECT_EQ(face_.bus_texts_shown, std::vector<std::string>({"0"}));
+  EXPECT_EQ(session_.Inputs().bus_potential, "0");
+  EXPECT_EQ(Fixed(10, 10), 0.0f);
+  EXPECT_TRUE(Errors().empty());
+  // The failed reset and the one to 0 are one step; its undo is the text before.
+  EXPECT_EQ(session_.Steps().Count(), 1u);
+  session_.Undo();
+  EXPECT_EQ(session_.Inputs().bus_potential, "18");
+  EXPECT_EQ(Fixed(10, 10), 18.0f);
+}
+
+TEST_F(SessionTest, AFailingRedrawIsReportedOnceUntilAnInputChanges) {
+  session_.TextChanged(Input::Accuracy, "abc");
+  testing::RecordingCanvas canvas;
+  EXPECT_EQ(session_.PaintRedraw(canvas), "'abc' is not a valid floating point value");
+  EXPECT_EQ(session_.PaintRedraw(canvas), std::nullopt);
+  session_.TextChanged(Input::Accuracy, "abcd");
+  EXPECT_EQ(session_.PaintRedraw(canvas), "'abcd' is not a valid floating point value");
+  EXPECT_EQ(session_.PaintRedraw(canvas), std::nullopt);
+
+  // A redraw of a control says it in the box, and paints do not again.
+  session_.TextChanged(Input::Accuracy, "x");
+  session_.Start();
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_EQ(Errors()[0].text, "'x' is not a valid floating point value");
+  EXPECT_EQ(session_.PaintRedraw(canvas), std::nullopt);
+  EXPECT_EQ(session_.RedrawCount(), 6);
+}
+
+TEST_F(SessionTest, TheReadoutFollowsTheMouseFromTheLastSolve) {
+  session_.PointerAt(platform::Point{320, 250});
+  EXPECT_EQ(session_.Readout(), "");  // nothing solved yet
+  session_.Start();
+  EXPECT_EQ(session_.Readout(), kNode38);
+  EXPECT_EQ(face_.readouts, std::vector<std::string>({kNode38}));
+  session_.PointerAt(platform::Point{100, 10});
+  EXPECT_EQ(session_.Readout(), "");
+  session_.PointerAt(std::nullopt);
+  EXPECT_EQ(face_.readouts.size(), 2u);  // only changes reach the face
+}
+
+TEST_F(SessionTest, TheReportIsWrittenThenToldThenNamedUntilANodeIsRead) {
+  session_.Start();
+  session_.Report();
+  EXPECT_EQ(files_.report, report::ReportText(session_.State()));
+  ASSERT_EQ(dialogs_.calls.size(), 1u);
+  EXPECT_EQ(dialogs_.calls[0].kind, DialogCall::Kind::Message);
+  EXPECT_EQ(dialogs_.calls[0].text, report::kValuesWritten);
+  EXPECT_EQ(session_.Readout(), "значения записаны в файл /lab/potenc.txt");
+  session_.PointerAt(platform::Point{100, 10});
+  EXPECT_EQ(session_.Readout(), "значения записаны в файл /lab/potenc.txt");
+  session_.PointerAt(platform::Point{320, 250});
+  EXPECT_EQ(session_.Readout(), kNode38);
+  session_.PointerAt(std::nullopt);
+  EXPECT_EQ(session_.Readout(), "");
+
+  // A failed write says why and nothing else.
+  files_.refusal = "File access denied";
+  dialogs_.calls.clear();
+  session_.Report();
+  ASSERT_EQ(dialogs_.calls.size(), 1u);
+  EXPECT_EQ(dialogs_.calls[0].kind, DialogCall::Kind::Error);
+  EXPECT_EQ(dialogs_.calls[0].text, "File access denied");
+  EXPECT_EQ(session_.Readout(), "");
+}
+
+TEST_F(SessionTest, SaveAndOpenRoundTripWithTheModifiedMark) {
+  dialogs_.inputs = {"3"};
+  Stroke(5, 8, 5, 9);
+  session_.SwitchChanged(Switch::GraphPaper, true);
+  EXPECT_FALSE(session_.LayoutModified());  // no file yet
+  ASSERT_TRUE(session_.SaveLayout("/lab/a.fieldlab"));
+  EXPECT_EQ(files_.layouts["/lab/a.fieldlab"], layout::WriteLayout(session_.CurrentLayout()));
+  EXPECT_EQ(session_.LayoutName(), "/lab/a.fieldlab");
+  EXPECT_FALSE(session_.LayoutModified());
+
+  // Changed and back; undone back to the saved layout.
+  session_.SwitchChanged(Switch::GraphPaper, false);
+  EXPECT_TRUE(session_.LayoutModified());
+  session_.SwitchChanged(Switch::GraphPaper, true);
+  EXPECT_FALSE(session_.LayoutModified());
+  Stroke(5, 8, 5, 9, /*ctrl=*/true);
+  EXPECT_TRUE(session_.LayoutModified());
+  session_.Undo();
+  EXPECT_FALSE(session_.LayoutModified());
+
+  // Another session opens the file as this one saved it; its undo puts back its own start.
+  testing::RecordingFace face;
+  testing::ScriptedDialogs dialogs;
+  testing::MemoryFiles files;
+  Session other(face, dialogs, files);
+  other.Begin();
+  const layout::Layout fresh = other.CurrentLayout();
+  ASSERT_TRUE(other.OpenLayout("/lab/a.fieldlab", files_.layouts["/lab/a.fieldlab"]));
+  EXPECT_TRUE(layout::SameLayout(other.CurrentLayout(), session_.CurrentLayout()));
+  EXPECT_EQ(face.inputs_shown.size(), 1u);
+  EXPECT_FALSE(other.LayoutModified());
+  EXPECT_EQ(other.RedrawCount(), 0);  // the face starts the redraw
+  other.Undo();
+  EXPECT_TRUE(layout::SameLayout(other.CurrentLayout(), fresh));
+  EXPECT_TRUE(other.LayoutModified());
+  other.Redo();
+  EXPECT_FALSE(other.LayoutModified());
+}
+
+TEST_F(SessionTest, FailedSavesAndBadFilesChangeNothing) {
+  files_.refusal = "запись не удалась: нет места на диске или сбой носителя";
+  EXPECT_FALSE(session_.SaveLayout("/lab/a.fieldlab"));
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_EQ(Errors()[0].text,
+            "Схема не сохранена в «a.fieldlab»: запись не удалась: нет места на диске или сбой "
+            "носителя; прежний файл не изменён");
+  EXPECT_EQ(session_.LayoutName(), "");
+
+  const layout::Layout before = session_.CurrentLayout();
+  EXPECT_FALSE(session_.OpenLayout("/lab/b.fieldlab", "no layout\n"));
+  ASSERT_EQ(Errors().size(), 2u);
+  EXPECT_EQ(Errors()[1].text.rfind("Схема «b.fieldlab» не открыта: ", 0), 0u);
+  EXPECT_TRUE(layout::SameLayout(session_.CurrentLayout(), before));
+  EXPECT_EQ(session_.Steps().Count(), 0u);
+  EXPECT_EQ(session_.LayoutName(), "");
+}
+
+TEST(History, TheOldestStepsFallOffBeyondTheLimit) {
+  History history;
+  auto side = [](float v) {
+    GridSide s;
+    s.fixed[5][8] = v;
+    return s;
+  };
+  const std::size_t pushed = History::kLimit + 3;
+  for (std::size_t i = 0; i < pushed; ++i) {
+    history.Push(GridEdit::Mouse, side(float(i)), side(float(i + 1)), false);
+  }
+  EXPECT_EQ(history.Count(), History::kLimit);
+  const GridSide* oldest = nullptr;
+  while (history.CanUndo()) oldest = &history.Undo();
+  EXPECT_EQ(oldest->fixed[5][8], 3.0f);
+}
+
+}  // namespace
+}  // namespace fieldlab::session
