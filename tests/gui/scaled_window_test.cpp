@@ -88,7 +88,8 @@ class ScaledWindowTest : public QObject, private WindowFixture {
 
   void ControlsKeepTheirPlaces() {
     for (const auto& entry : kWindowControls) {
-      QCOMPARE(Control(entry.name)->geometry(), QRect(entry.left, entry.top, entry.width, entry.height));
+      QCOMPARE(Control(entry.name)->geometry(),
+               QRect(entry.left, entry.top, entry.width, entry.height));
     }
   }
 
