@@ -38,7 +38,7 @@
 #include "app/qt_dialogs.h"
 #include "app/texts.h"
 #include "app/window_commands.h"
-#include "app/window_controls.h"
+#include "session/window_controls.h"
 
 namespace fieldlab::app {
 
@@ -178,27 +178,27 @@ void Tfrm::SetAuthorWindow(Tfrm2* frm2) {
 
 namespace {
 
-QWidget* MakeControl(const ControlEntry& entry, QWidget* parent) {
+QWidget* MakeControl(const session::ControlEntry& entry, QWidget* parent) {
   const QString caption = Text(entry.caption);
   switch (entry.kind) {
-    case ControlKind::Label: {
+    case session::ControlKind::Label: {
       auto* label = new QLabel(caption, parent);
       label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
       return label;
     }
-    case ControlKind::LineEdit:
+    case session::ControlKind::LineEdit:
       return new QLineEdit(parent);
-    case ControlKind::CheckBox:
+    case session::ControlKind::CheckBox:
       return new QCheckBox(caption, parent);
-    case ControlKind::PushButton:
+    case session::ControlKind::PushButton:
       return new QPushButton(caption, parent);
-    case ControlKind::WrappingButton:
+    case session::ControlKind::WrappingButton:
       return new WrappingButton(caption, parent);
-    case ControlKind::GroupBox:
+    case session::ControlKind::GroupBox:
       return new CaptionOnFrameGroupBox(caption, parent);
-    case ControlKind::RadioButton:
+    case session::ControlKind::RadioButton:
       return new QRadioButton(caption, parent);
-    case ControlKind::ToolButton: {
+    case session::ControlKind::ToolButton: {
       auto* button = new QToolButton(parent);
       button->setText(caption);
       button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -217,9 +217,9 @@ void SetButtonTextColour(QWidget* widget, platform::TColor colour) {
 }  // namespace
 
 void Tfrm::CreateControls() {
-  const ControlFont window_font;
+  const session::ControlFont window_font;
   std::vector<std::pair<int, QWidget*>> tab_order;
-  for (const ControlEntry& entry : kWindowControls) {
+  for (const session::ControlEntry& entry : session::kWindowControls) {
     QWidget* widget = MakeControl(entry, this);
     widget->setObjectName(entry.name);
     widget->setGeometry(entry.left, entry.top, entry.width, entry.height);
@@ -227,8 +227,8 @@ void Tfrm::CreateControls() {
     widget->setAutoFillBackground(true);
     KeepMouseOnControl(widget);
     ClickOnEnter(widget);
-    if (entry.kind == ControlKind::CheckBox) SeeThroughToControlsBelow(widget);
-    const ControlFont& f = entry.font;
+    if (entry.kind == session::ControlKind::CheckBox) SeeThroughToControlsBelow(widget);
+    const session::ControlFont& f = entry.font;
     if (f.points != window_font.points || f.bold || f.italic) {
       widget->setFont(MakeFont(platform::kWindowFontName, f.points, f.bold, f.italic));
     }

@@ -12,13 +12,14 @@
 #include <array>
 #include <cstring>
 
-#include "app/window_controls.h"
 #include "field/state.h"
 #include "platform/numbers.h"
+#include "session/window_controls.h"
 #include "window_fixture.h"
 
 using fieldlab::testing::WindowFixture;
 namespace app = fieldlab::app;
+namespace session = fieldlab::session;
 namespace platform = fieldlab::platform;
 
 class ControlInputTest : public QObject, private WindowFixture {
@@ -48,7 +49,7 @@ class ControlInputTest : public QObject, private WindowFixture {
   void RightAndMiddleClicksOnAControlStayThere_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<Qt::MouseButton>("button");
-    for (const app::ControlEntry& entry : app::kWindowControls) {
+    for (const session::ControlEntry& entry : session::kWindowControls) {
       QTest::addRow("%s, right", entry.name) << QString(entry.name) << Qt::RightButton;
       QTest::addRow("%s, middle", entry.name) << QString(entry.name) << Qt::MiddleButton;
     }

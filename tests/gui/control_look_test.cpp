@@ -7,12 +7,13 @@
 #include <QtTest>
 #include <vector>
 
-#include "app/window_controls.h"
 #include "platform/numbers.h"
+#include "session/window_controls.h"
 #include "window_fixture.h"
 
 using fieldlab::testing::WindowFixture;
 namespace app = fieldlab::app;
+namespace session = fieldlab::session;
 namespace platform = fieldlab::platform;
 
 class ControlLookTest : public QObject, private WindowFixture {
@@ -33,7 +34,7 @@ class ControlLookTest : public QObject, private WindowFixture {
 
   void EveryControlShowsWholeWithTheFocusOnAny_data() {
     QTest::addColumn<QString>("focused");
-    for (const app::ControlEntry& entry : app::kWindowControls) {
+    for (const session::ControlEntry& entry : session::kWindowControls) {
       if (entry.tab_order > 0) QTest::newRow(entry.name) << QString(entry.name);
     }
   }
@@ -44,7 +45,7 @@ class ControlLookTest : public QObject, private WindowFixture {
     const QImage window = frm_->grab().toImage();
     std::vector<QWidget*> controls;
     std::vector<QImage> own;  // each control drawn alone on nothing
-    for (const app::ControlEntry& entry : app::kWindowControls) {
+    for (const session::ControlEntry& entry : session::kWindowControls) {
       QWidget* control = Control(entry.name);
       QImage alone(control->size(), QImage::Format_ARGB32_Premultiplied);
       alone.fill(Qt::transparent);

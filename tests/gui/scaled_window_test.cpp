@@ -10,15 +10,15 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/window_controls.h"
 #include "app/window_placement.h"
 #include "platform/numbers.h"
 #include "scripted_layout_dialogs.h"
+#include "session/window_controls.h"
 #include "window_fixture.h"
 
-using fieldlab::app::kWindowControls;
 using fieldlab::app::ScrollingFrameSize;
 using fieldlab::app::ShowMainWindow;
+using fieldlab::session::kWindowControls;
 using fieldlab::testing::WindowFixture;
 namespace platform = fieldlab::platform;
 

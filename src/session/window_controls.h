@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The controls of the main window as data: where each one sits, what it says, its font and its
-// place in the tab order. The window builds its widgets from this table.
+// place in the tab order. Every face builds its controls from this table, so that the window
+// looks the same wherever it is shown.
 #include <array>
 
-namespace fieldlab::app {
+namespace fieldlab::session {
 
 enum class ControlKind {
   Label,
@@ -75,4 +76,4 @@ inline constexpr std::array<ControlEntry, 21> kWindowControls = {{
     {"Button4", ControlKind::ToolButton, 552, 408, 65, 25, "цвета!", {.bold = true}, 0},
 }};
 
-}  // namespace fieldlab::app
+}  // namespace fieldlab::session
