@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/bit_cast.h"
 #include "platform/wide_uint.h"
 
 namespace fieldlab::platform {
@@ -454,17 +455,17 @@ class SoftExtended {
 
 // Defined after the class, so that the helpers they call are complete for constant evaluation.
 constexpr SoftExtended::SoftExtended(float v)
-    : SoftExtended(FromIeee<23, 8>(std::bit_cast<std::uint32_t>(v))) {}
+    : SoftExtended(FromIeee<23, 8>(BitCast<std::uint32_t>(v))) {}
 constexpr SoftExtended::SoftExtended(double v)
-    : SoftExtended(FromIeee<52, 11>(std::bit_cast<std::uint64_t>(v))) {}
+    : SoftExtended(FromIeee<52, 11>(BitCast<std::uint64_t>(v))) {}
 template <std::integral I>
 requires(!std::same_as<I, bool>) constexpr SoftExtended::SoftExtended(I v)
     : SoftExtended(FromInteger(v)) {}
 constexpr SoftExtended::operator float() const {
-  return std::bit_cast<float>(static_cast<std::uint32_t>(ToIeee<23, 8>()));
+  return BitCast<float>(static_cast<std::uint32_t>(ToIeee<23, 8>()));
 }
 constexpr SoftExtended::operator double() const {
-  return std::bit_cast<double>(ToIeee<52, 11>());
+  return BitCast<double>(ToIeee<52, 11>());
 }
 
 namespace soft {

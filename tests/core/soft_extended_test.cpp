@@ -38,6 +38,7 @@
 
 namespace {
 
+using fieldlab::platform::BitCast;
 using fieldlab::platform::FormatScientific;
 using fieldlab::platform::ParseDecimal;
 using fieldlab::platform::SoftExtended;
@@ -121,8 +122,8 @@ class Operands {
   explicit Operands(std::uint64_t seed) : rng_(seed) {}
 
   std::uint64_t Raw() { return rng_(); }
-  float Float() { return std::bit_cast<float>(static_cast<std::uint32_t>(rng_())); }
-  double Double() { return std::bit_cast<double>(rng_()); }
+  float Float() { return BitCast<float>(static_cast<std::uint32_t>(rng_())); }
+  double Double() { return BitCast<double>(rng_()); }
   // A float of the program's magnitudes, about 1e-45 to 1e38 and 0, of either sign.
   float ProgramFloat() {
     const float f = Float();
@@ -304,15 +305,15 @@ TEST(SoftExtendedTest, MeanOfFourFloatsMatchesTheHardware) {
     const float before = scale * static_cast<float>(ops.Raw() % 1000) / 7;
     const float mean = static_cast<float>((SoftExtended(p[0]) + p[1] + p[2] + p[3]) / 4);
     const double change = static_cast<double>(fabs(SoftExtended(mean) - before));
-    sweep.Record(std::bit_cast<std::uint32_t>(mean));
-    sweep.Record(std::bit_cast<std::uint64_t>(change));
+    sweep.Record(BitCast<std::uint32_t>(mean));
+    sweep.Record(BitCast<std::uint64_t>(change));
 #if FIELDLAB_X87
     const float hard_mean =
         static_cast<float>((static_cast<long double>(p[0]) + p[1] + p[2] + p[3]) / 4);
     const double hard_change =
         static_cast<double>(std::fabs(static_cast<long double>(hard_mean) - before));
-    if (std::bit_cast<std::uint32_t>(mean) != std::bit_cast<std::uint32_t>(hard_mean) ||
-        std::bit_cast<std::uint64_t>(change) != std::bit_cast<std::uint64_t>(hard_change)) {
+    if (BitCast<std::uint32_t>(mean) != BitCast<std::uint32_t>(hard_mean) ||
+        BitCast<std::uint64_t>(change) != BitCast<std::uint64_t>(hard_change)) {
       sweep.Differs(std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]) +
                     " " + std::to_string(p[3]));
     }
@@ -355,10 +356,10 @@ TEST(SoftExtendedTest, ComparisonsAreOrderedExceptNaN) {
 // --- conversions ---------------------------------------------------------------------------
 
 TEST(SoftExtendedTest, ConversionEdgeCases) {
-  EXPECT_TRUE(Same(Bits(0x3fff - 149, kInt), SoftExtended(std::bit_cast<float>(1u))));
+  EXPECT_TRUE(Same(Bits(0x3fff - 149, kInt), SoftExtended(BitCast<float>(1u))));
   EXPECT_TRUE(Same(Bits(0x7fff, 0xc000030000000000u),
-                   SoftExtended(std::bit_cast<float>(0x7f800003u))));  // signalling becomes quiet
-  EXPECT_TRUE(Same(Bits(0x3fff - 1074, kInt), SoftExtended(std::bit_cast<double>(1ull))));
+                   SoftExtended(BitCast<float>(0x7f800003u))));  // signalling becomes quiet
+  EXPECT_TRUE(Same(Bits(0x3fff - 1074, kInt), SoftExtended(BitCast<double>(1ull))));
   EXPECT_TRUE(Same(Bits(0xc03e, kInt), SoftExtended(INT64_MIN)));
   EXPECT_TRUE(Same(Bits(0x403e, ~std::uint64_t{0}), SoftExtended(UINT64_MAX)));
   EXPECT_TRUE(Same(Bits(0x8000, 0), SoftExtended(-0.0)));
@@ -384,8 +385,8 @@ TEST(SoftExtendedTest, ConversionEdgeCases) {
       {Bits(0x4000, 0x4000000000000000u), 0xffc00000u, 0xfff8000000000000u},  // unnormal
   };
   for (const ToNarrow& c : narrow) {
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(static_cast<float>(c.v)), c.single) << Show(c.v);
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(static_cast<double>(c.v)), c.dbl) << Show(c.v);
+    EXPECT_EQ(BitCast<std::uint32_t>(static_cast<float>(c.v)), c.single) << Show(c.v);
+    EXPECT_EQ(BitCast<std::uint64_t>(static_cast<double>(c.v)), c.dbl) << Show(c.v);
   }
 
   struct ToInteger {
@@ -427,8 +428,8 @@ TEST(SoftExtendedTest, ConversionsMatchTheHardware) {
     sweep.Record(SoftExtended(f));
     sweep.Record(SoftExtended(d));
     sweep.Record(SoftExtended(n));
-    sweep.Record(std::bit_cast<std::uint32_t>(to_float));
-    sweep.Record(std::bit_cast<std::uint64_t>(to_double));
+    sweep.Record(BitCast<std::uint32_t>(to_float));
+    sweep.Record(BitCast<std::uint64_t>(to_double));
     sweep.Record(static_cast<std::uint64_t>(static_cast<std::int64_t>(v)));
     sweep.Record(static_cast<std::uint64_t>(v));
     sweep.Record(static_cast<std::uint32_t>(static_cast<std::int32_t>(v)));
@@ -437,11 +438,11 @@ TEST(SoftExtendedTest, ConversionsMatchTheHardware) {
     sweep.Expect(Soft(d), SoftExtended(d), "from double");
     sweep.Expect(Soft(static_cast<long double>(n)), SoftExtended(n), "from int64");
     const long double h = Hard(v);
-    if (std::bit_cast<std::uint32_t>(to_float) !=
-        std::bit_cast<std::uint32_t>(static_cast<float>(h)))
+    if (BitCast<std::uint32_t>(to_float) !=
+        BitCast<std::uint32_t>(static_cast<float>(h)))
       sweep.Differs("to float " + Show(v));
-    if (std::bit_cast<std::uint64_t>(to_double) !=
-        std::bit_cast<std::uint64_t>(static_cast<double>(h)))
+    if (BitCast<std::uint64_t>(to_double) !=
+        BitCast<std::uint64_t>(static_cast<double>(h)))
       sweep.Differs("to double " + Show(v));
     // The hardware integer conversions, where C++ defines them.
     if (h > -0x1p63L - 1 && h < 0x1p63L &&
@@ -533,7 +534,7 @@ TEST(SoftExtendedTest, SineAndCosineMatchTheSystemLibrary) {
     switch (i % 4) {
       case 0:
       case 1: {
-        float f = std::bit_cast<float>(static_cast<std::uint32_t>(ops.Raw() % 0x3fc90fdcu));
+        float f = BitCast<float>(static_cast<std::uint32_t>(ops.Raw() % 0x3fc90fdcu));
         x = SoftExtended(ops.Raw() % 2 ? -f : f);
         break;
       }

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -14,6 +13,7 @@
 
 #include "field/domain.h"
 #include "field/solver.h"
+#include "platform/bit_cast.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -97,7 +97,7 @@ float RandomValue(std::mt19937& rng, double fa) {
     case 2: {
       const std::uint32_t magnitude =
           std::uniform_int_distribution<std::uint32_t>(0, 0x7f7fffff)(rng);  // finite
-      return std::bit_cast<float>(magnitude | (std::uint32_t(rng()) & 0x80000000u));
+      return platform::BitCast<float>(magnitude | (std::uint32_t(rng()) & 0x80000000u));
     }
     case 3:
       return std::ldexp(std::uniform_real_distribution<float>(-1, 1)(rng),

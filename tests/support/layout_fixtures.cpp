@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "layout_fixtures.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -10,6 +9,7 @@
 #include "field/controls.h"
 #include "field/geometry.h"
 #include "picture/colour_scheme.h"
+#include "platform/bit_cast.h"
 #include "platform/errors.h"
 #include "platform/numbers.h"
 
@@ -48,7 +48,7 @@ float RandomValue(std::mt19937& random) {
   if (std::bernoulli_distribution(0.3)(random)) return Pick(random, special);
   for (;;) {
     const auto bits = static_cast<std::uint32_t>(random());
-    const float value = std::bit_cast<float>(bits);
+    const float value = platform::BitCast<float>(bits);
     if (std::isfinite(value)) return value;
   }
 }

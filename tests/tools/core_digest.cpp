@@ -9,7 +9,6 @@
 //   core_digest --compare FILE   compare with digests written before; status 1 if any differ
 //   core_digest --show N         print layout N's records themselves, to compare by diff
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <exception>
@@ -31,6 +30,7 @@
 #include "picture/graph_paper.h"
 #include "picture/guides.h"
 #include "picture/point_values.h"
+#include "platform/bit_cast.h"
 #include "platform/errors.h"
 #include "platform/numbers.h"
 #include "recording_canvas.h"
@@ -107,7 +107,7 @@ class Records {
   void AddGrid(const std::string& step, const field::Grid& grid) {
     std::string line;
     for (const auto& row : grid) {
-      for (float v : row) line += Hex(std::bit_cast<std::uint32_t>(v)).substr(8) + ' ';
+      for (float v : row) line += Hex(platform::BitCast<std::uint32_t>(v)).substr(8) + ' ';
     }
     Add(step, line);
   }
@@ -216,9 +216,9 @@ Records RunLayout(int layout) {
   Sweeps(records, state, controls);
   records.AddGrid("solve", state.Potential);
   records.AddGrid("solve", state.PrevPotential);
-  records.Add("solve", Hex(std::bit_cast<std::uint64_t>(state.Fa)) + ' ' +
-                           Hex(std::bit_cast<std::uint64_t>(state.FaThird)) + ' ' +
-                           Hex(std::bit_cast<std::uint64_t>(state.FaTwoThirds)));
+  records.Add("solve", Hex(platform::BitCast<std::uint64_t>(state.Fa)) + ' ' +
+                           Hex(platform::BitCast<std::uint64_t>(state.FaThird)) + ' ' +
+                           Hex(platform::BitCast<std::uint64_t>(state.FaTwoThirds)));
 
   field::Colours colours;
   field::SetStartColors(colours);

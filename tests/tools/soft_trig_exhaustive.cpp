@@ -4,7 +4,6 @@
 //   g++ -std=c++20 -O2 -Isrc tests/tools/soft_trig_exhaustive.cpp src/platform/soft_extended.cpp \
 //       src/platform/soft_extended_trig.cpp -pthread -o /tmp/exhaustive && /tmp/exhaustive
 #include <atomic>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -12,10 +11,12 @@
 #include <thread>
 #include <vector>
 
+#include "platform/bit_cast.h"
 #include "platform/soft_extended.h"
 
 namespace {
 
+using fieldlab::platform::BitCast;
 using fieldlab::platform::SoftExtended;
 
 bool Same(SoftExtended soft, long double hard) {
@@ -38,7 +39,7 @@ int main() {
       long local = 0;
       for (std::uint64_t bits = t; bits <= kLast; bits += kThreads) {
         for (std::uint32_t sign : {0u, 0x80000000u}) {
-          const float f = std::bit_cast<float>(static_cast<std::uint32_t>(bits) | sign);
+          const float f = BitCast<float>(static_cast<std::uint32_t>(bits) | sign);
           const SoftExtended x(f);
           if (!Same(sin(x), sinl(f)) || !Same(cos(x), cosl(f))) {
             if (differ++ < 20) std::printf("differs at %a\n", f);
