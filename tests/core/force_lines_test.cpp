@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -212,6 +213,23 @@ TEST(ForceLines, PositionBeyondTheCanvasIsCutOffAtItsEdge) {
   ASSERT_EQ(lines[0].segments.size(), 1u);
   EXPECT_EQ(lines[0].segments[0].x2, 230);
   EXPECT_EQ(lines[0].segments[0].y2, 400 - (1 << 30));
+}
+
+TEST(ForceLines, ASegmentCutAtTheEdgeKeepsItsDirection) {
+  // Every step runs twice as far up as to the right, far beyond int pixels.
+  const std::vector<Line> lines = DrawnLines(Uniform(2e10f, 1e10f));
+  ASSERT_EQ(lines.size(), 72u);
+  for (const Line& line : lines) {
+    ASSERT_EQ(line.segments.size(), 1u);
+    const Op& s = line.segments[0];
+    const std::int64_t right = std::int64_t{s.x2} - s.x1;
+    const std::int64_t up = std::int64_t{s.y1} - s.y2;
+    EXPECT_EQ(field::kOriginY - s.y2, 1 << 30);  // up to the edge, not beyond
+    EXPECT_GT(right, 500'000'000);
+    // Twice as far up as to the right, to the Singles' rounding of the step (a cut by
+    // coordinates would end at the square's corner: as far one way as the other).
+    EXPECT_NEAR(static_cast<double>(up) / static_cast<double>(right), 2.0, 1e-5);
+  }
 }
 
 }  // namespace
