@@ -2,6 +2,7 @@
 #pragma once
 // The questions the layout commands ask: which file to open, where to save, and whether to save
 // the changes before the window closes. The window tests answer them from a script.
+#include <QFileDialog>
 #include <QString>
 
 class QWidget;
@@ -33,5 +34,13 @@ class QtLayoutDialogs : public LayoutDialogs {
 
 // The file filter of layout files.
 QString LayoutFileFilter();
+
+// The toolkit's file dialog with its question whether to replace a file asked as plain text, as
+// every box of the program is: a file's name may look like markup.
+class FileDialog : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+  void accept() override;
+};
 
 }  // namespace fieldlab::app

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "app/application_setup.h"
+#include "app/layout_dialogs.h"
 #include "app/main_window.h"
 #include "app/picture_files.h"
 #include "app/qt_canvas.h"
@@ -66,7 +67,7 @@ QImage Tfrm::BoardImage() {
 
 void Tfrm::ExportPicture() {
   KeepToolkitStoresAway();  // also where the window runs without the program's start-up
-  QFileDialog dialog(this, Text("Сохранить рисунок поля"));
+  FileDialog dialog(this, Text("Сохранить рисунок поля"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   const QStringList filters = {Text("Рисунок PNG (*.png)"), Text("Рисунок SVG (*.svg)")};

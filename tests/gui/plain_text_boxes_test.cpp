@@ -3,16 +3,22 @@
 // as a heading, never loading a file), and a NUL shows as the replacement character instead of
 // ending the text.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 #include <functional>
 #include <string>
 
+#include "app/layout_dialogs.h"
 #include "app/qt_dialogs.h"
 #include "next_modal.h"
 #include "platform/numbers.h"
@@ -102,6 +108,58 @@ class PlainTextBoxesTest : public QObject, private WindowFixture {
         break;
     }
     QVERIFY2(labels.contains(shown), qPrintable(labels.join(" | ")));
+    QVERIFY(plain);
+  }
+
+  // The two questions about files name them: the close question and the file dialog's own
+  // question whether to replace a file.
+  void FileNamesInQuestionsShowAsTyped_data() {
+    QTest::addColumn<bool>("close_question");
+    QTest::newRow("close question") << true;
+    QTest::newRow("replace question") << false;
+  }
+  void FileNamesInQuestionsShowAsTyped() {
+    QFETCH(bool, close_question);
+    QTemporaryDir folder;
+    const QString name = QStringLiteral("<font size=7>a.fieldlab");
+    const QString path = QDir(folder.path()).filePath(name);
+    QFile existing(path);
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    fieldlab::app::QtLayoutDialogs files;
+    bool asked = false;
+    bool plain = false;
+    auto answer_no = [&](QWidget* modal) {
+      for (QLabel* label : modal->findChildren<QLabel*>()) {
+        if (!label->text().contains(name)) continue;
+        asked = true;
+        plain = label->textFormat() == Qt::PlainText;
+      }
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        box->button(close_question ? QMessageBox::Cancel : QMessageBox::No)->click();
+      }
+    };
+    if (close_question) {
+      OnNextModal(answer_no);
+      QCOMPARE(files.AskSaveChanges(nullptr, path),
+               fieldlab::app::LayoutDialogs::SaveChanges::Cancel);
+    } else {
+      // Accepting the file dialog on the existing file asks; No keeps the dialog open.
+      QString chosen = QStringLiteral("not asked");
+      OnNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        dialog->selectFile(path);
+        OnNextModal([&, dialog](QWidget* question) {
+          answer_no(question);
+          QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+        });
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+      });
+      chosen = files.SaveFileName(nullptr, path);
+      QCOMPARE(chosen, QString());
+    }
+    QVERIFY(asked);
     QVERIFY(plain);
   }
 
