@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/board_widget.h"
 
+#include <QEnterEvent>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -91,6 +92,12 @@ void BoardWidget::mouseReleaseEvent(QMouseEvent* event) {
 
 void BoardWidget::mouseMoveEvent(QMouseEvent* event) {
   if (handlers_.pointer) handlers_.pointer(event->position().toPoint());
+}
+
+// Also when a dialog that lay over the board closes, with the mouse still.
+void BoardWidget::enterEvent(QEnterEvent* event) {
+  if (handlers_.pointer) handlers_.pointer(event->position().toPoint());
+  QWidget::enterEvent(event);
 }
 
 void BoardWidget::leaveEvent(QEvent* event) {

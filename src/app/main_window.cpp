@@ -153,7 +153,11 @@ Tfrm::Tfrm(platform::Dialogs* dialogs, QWidget* parent)
   // Below every control, which lie over it.
   board_ = new BoardWidget(session_, QSize(kClientWidth, kClientHeight), this);
   board_->SetHandlers({.paint = [this](const QRegion& region) { FormPaint(region); },
-                       .press = [this](QMouseEvent* event) { FormMouseDown(event); },
+                       .press =
+                           [this](QMouseEvent* event) {
+                             commands_->BoardPressed();
+                             FormMouseDown(event);
+                           },
                        .release = [this](QMouseEvent* event) { FormMouseUp(event); },
                        .pointer =
                            [this](std::optional<QPoint> at) {

@@ -124,6 +124,10 @@ void WindowCommands::Copy() {
   if (targets_.copy_picture) targets_.copy_picture();
 }
 
+void WindowCommands::BoardPressed() {
+  for (QLineEdit* edit : edits_) edit->deselect();
+}
+
 void WindowCommands::UpdateEnabled() {
   const QLineEdit* edit = FocusedEdit();
   undo_->setEnabled(targets_.can_undo() || (edit && edit->isUndoAvailable()));

@@ -37,6 +37,9 @@ class WindowCommands : public QObject {
   void Redo();
   // The selected text of an edit box, else the picture.
   void Copy();
+  // A press on the board ends the selections in the edit boxes: what is copied next is the
+  // picture, until a text is selected again.
+  void BoardPressed();
   // Undo and redo look usable only when they would do something; called whenever the history
   // may have changed.
   void UpdateEnabled();

@@ -2,12 +2,15 @@
 // The readout line under the board: what a mouse move shows, that it never solves or redraws, and
 // that with nothing to show the window looks as it did without it.
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/qt_dialogs.h"
 #include "field/geometry.h"
+#include "next_modal.h"
 #include "platform/numbers.h"
 #include "window_fixture.h"
 
@@ -73,6 +76,23 @@ class ReadoutLineTest : public QObject, private WindowFixture {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&frm_->Board(), &leave);
     QCOMPARE(Line(), QString());
+  }
+
+  // A box over the board takes the mouse from it; once it closes, with the mouse still, the line
+  // reads the node under it again.
+  void TheLineComesBackWhenABoxOverTheBoardCloses() {
+    MoveTo(QPoint(320, 250));
+    QCOMPARE(Line(), QStringLiteral("точка 38: φ = 7,7703 В, E ≈ 0,230 В/мм"));
+    fieldlab::app::QtDialogs boxes(frm_.get());
+    QString during;
+    fieldlab::testing::OnNextModal([&](QWidget* modal) {
+      during = Line();
+      qobject_cast<QDialog*>(modal)->accept();
+    });
+    boxes.ShowMessage("СДЕЛАНО!");
+    QCoreApplication::processEvents();
+    QCOMPARE(during, QString());
+    QCOMPARE(Line(), QStringLiteral("точка 38: φ = 7,7703 В, E ≈ 0,230 В/мм"));
   }
 
   // A redraw under a mouse that stands still shows its new solve at once.

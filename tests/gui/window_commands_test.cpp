@@ -159,6 +159,24 @@ class WindowCommandsTest : public QObject, private LayoutWindowFixture {
     QCOMPARE(asked.startsWith("save "), command.startsWith("SaveLayout"));
   }
 
+  // fa1 starts with its text selected; a press on the board ends that selection, so that the
+  // next Ctrl+C copies the picture drawn, and a text only once it is selected again.
+  void AfterAPressOnTheBoardCopyTakesThePicture() {
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->setText("before");
+    auto* fa1 = Control<QLineEdit>("fa1");
+    QVERIFY(fa1->hasFocus());
+    QVERIFY(fa1->hasSelectedText());
+    dialogs_.inputs = {"3"};
+    Stroke({260, 250}, {290, 250});
+    QTest::keyClick(fa1, Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(clipboard->text() != QString("18"));
+    QVERIFY(!clipboard->image().isNull());
+    fa1->selectAll();
+    QTest::keyClick(fa1, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), QString("18"));
+  }
+
   void CopyTakesAnEditBoxSelectionFirst() {
     QClipboard* clipboard = QApplication::clipboard();
     clipboard->setText("before");
