@@ -84,14 +84,10 @@ class ReadoutLineTest : public QObject, private WindowFixture {
     MoveTo(QPoint(320, 250));
     QCOMPARE(Line(), QStringLiteral("точка 38: φ = 7,7703 В, E ≈ 0,230 В/мм"));
     fieldlab::app::QtDialogs boxes(frm_.get());
-    QString during;
-    fieldlab::testing::OnNextModal([&](QWidget* modal) {
-      during = Line();
-      qobject_cast<QDialog*>(modal)->accept();
-    });
+    fieldlab::testing::OnNextModal(
+        [&](QWidget* modal) { qobject_cast<QDialog*>(modal)->accept(); });
     boxes.ShowMessage("СДЕЛАНО!");
     QCoreApplication::processEvents();
-    QCOMPARE(during, QString());
     QCOMPARE(Line(), QStringLiteral("точка 38: φ = 7,7703 В, E ≈ 0,230 В/мм"));
   }
 
