@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/board_widget.h"
 
+#include <QCursor>
 #include <QEnterEvent>
 #include <QMetaObject>
 #include <QMouseEvent>
@@ -94,9 +95,10 @@ void BoardWidget::mouseMoveEvent(QMouseEvent* event) {
   if (handlers_.pointer) handlers_.pointer(event->position().toPoint());
 }
 
-// Also when a dialog that lay over the board closes, with the mouse still.
+// Also when a dialog that lay over the board closes, with the mouse still. The place is asked of
+// the cursor itself: an enter the toolkit makes up on a scaled screen may carry it scaled twice.
 void BoardWidget::enterEvent(QEnterEvent* event) {
-  if (handlers_.pointer) handlers_.pointer(event->position().toPoint());
+  if (handlers_.pointer) handlers_.pointer(mapFromGlobal(QCursor::pos()));
   QWidget::enterEvent(event);
 }
 

@@ -81,6 +81,8 @@ class ReadoutLineTest : public QObject, private WindowFixture {
   // A box over the board takes the mouse from it; once it closes, with the mouse still, the line
   // reads the node under it again.
   void TheLineComesBackWhenABoxOverTheBoardCloses() {
+    // Where the toolkit looks for the widget under the mouse once the box is gone.
+    QCursor::setPos(frm_->Board().mapToGlobal(QPoint(320, 250)));
     MoveTo(QPoint(320, 250));
     QCOMPARE(Line(), QStringLiteral("точка 38: φ = 7,7703 В, E ≈ 0,230 В/мм"));
     fieldlab::app::QtDialogs boxes(frm_.get());
