@@ -2,9 +2,10 @@
 #include "field/solver.h"
 
 #include <array>
-#include <cmath>
+#include <type_traits>
 
 #include "field/domain.h"
+#include "field/relaxation.h"
 #include "platform/numbers.h"
 
 namespace fieldlab::field {
@@ -126,36 +127,59 @@ int SolveField(State& s, const Controls& controls) {
   }
   diagonal_start[kDiagonals] = count;
 
+  // With the software Extended type the relaxation computes in double for as long as every
+  // value that has been in the grid lies in one DoubleWindow, which makes every mean and every
+  // change exact in double (field/relaxation.h). The window only widens, with each new mean;
+  // once it fails, the solve goes on in Extended.
+  constexpr bool kDoubleWhereExact = !FIELDLAB_HARDWARE_EXTENDED;
+  DoubleWindow window;
+  if constexpr (kDoubleWhereExact) window = DoubleWindow::OfNodes(p);
+  bool in_double = kDoubleWhereExact && window.Holds();
+  using InDouble = std::true_type;
+  using InExtended = std::false_type;
+
   // One diagonal of one sweep: keeps each node's value before it in `before` and stores the
   // mean of the four neighbours straight into the grid.
-  const auto relax = [&](int diagonal, float* before) {
+  const auto relax = [&](int diagonal, float* before, auto in_double_now) {
     for (int k = diagonal_start[diagonal]; k < diagonal_start[diagonal + 1]; ++k) {
       const Row& below = free_nodes[k].row[-1];
       Row& at = free_nodes[k].row[0];
       const Row& above = free_nodes[k].row[1];
       const int c = free_nodes[k].c;
       before[k] = at[c];
-      // Below, above, left, right. The mean of four Singles cannot leave the Single range, so
-      // the store needs no check.
-      const Extended sum = Extended(below[c]) + above[c] + at[c - 1] + at[c + 1];
-      at[c] = static_cast<float>(sum / 4);
+      // The mean of four Singles cannot leave the Single range, so the store needs no check.
+      if constexpr (in_double_now) {
+        const float mean = DoubleMean(below[c], above[c], at[c - 1], at[c + 1]);
+        at[c] = mean;
+        window.Take(mean);
+      } else {
+        at[c] = ExtendedMean(below[c], above[c], at[c - 1], at[c + 1]);
+      }
     }
   };
   // Whether some node changed by more than the accuracy from `before` to `after`. The answer
   // does not depend on the order of the scan, so it starts where the last scan found a change,
   // the likeliest place to find one again.
   int hint = 0;
-  const auto changed = [&](const float* before, const auto& after) {
-    using std::fabs;  // or the software type's own
+  const auto changed_in = [&](const float* before, const auto& after, auto in_double_now) {
     for (int i = 0; i < count; ++i) {
       const int k = hint + i < count ? hint + i : hint + i - count;
-      const double change = static_cast<double>(fabs(Extended(after(k)) - before[k]));
+      double change;
+      if constexpr (in_double_now) {
+        change = DoubleChange(after(k), before[k]);
+      } else {
+        change = ExtendedChange(after(k), before[k]);
+      }
       if (change > accuracy) {
         hint = k;
         return true;
       }
     }
     return false;
+  };
+  const auto changed = [&](const float* before, const auto& after) {
+    return in_double ? changed_in(before, after, InDouble{})
+                     : changed_in(before, after, InExtended{});
   };
   // PrevPotential ends as the grid before the last sweep, also when the bound stops the solve;
   // `now`, if given, takes the free nodes of Potential back to an earlier sweep.
@@ -190,8 +214,16 @@ int SolveField(State& s, const Controls& controls) {
   static_assert(kMaxSweeps % 2 == 0, "the bound falls on the second sweep of a pair");
   for (int sweep = 1;; sweep += 2) {
     for (int i = 0; i < kDiagonals + kLag; ++i) {
-      if (i < kDiagonals) relax(i, before_first);
-      if (i >= kLag) relax(i - kLag, before_second);
+      // The means of one step read only values from the steps before (the nodes of a diagonal
+      // do not read each other), all of them in the window when it still holds after that step.
+      if (in_double) {
+        if (i < kDiagonals) relax(i, before_first, InDouble{});
+        if (i >= kLag) relax(i - kLag, before_second, InDouble{});
+        in_double = window.Holds();
+      } else {
+        if (i < kDiagonals) relax(i, before_first, InExtended{});
+        if (i >= kLag) relax(i - kLag, before_second, InExtended{});
+      }
     }
     if (!changed(before_first, first_result)) {
       finish(before_first, before_second);

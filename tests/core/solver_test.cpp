@@ -133,4 +133,31 @@ TEST_F(SolverTest, NeverEndingSolveIsStoppedWithAMessage) {
   EXPECT_EQ(field::SolveField(state, controls), 15);  // and the next solve is normal again
 }
 
+// With every value of the start within a DoubleWindow (field/relaxation.h), the software type's
+// solve starts in double. Here the first sweep makes a mean that widens the window beyond what
+// double can sum, and a node beside it then needs the exact sum: in double it would come out a
+// Single lower.
+TEST_F(SolverTest, MeansGoOnInExtendedOnceTheWindowIsLeft) {
+  controls.bus_potential = "0";
+  field::ResetFixedNodes(state, controls.bus_potential);
+  auto& fixed = state.FixedPotential;
+  fixed[3][10] = 0x1.000002p-27f;  // below (4, 10), whose mean is then a quarter of it
+  fixed[4][9] = 0x1.000002p-26f;
+  fixed[4][11] = -0x1.000002p-26f;
+  fixed[6][10] = 0x1.fcp-23f;  // around (5, 10), with (4, 10) below
+  fixed[5][9] = 0x1.fffffep-1f;
+  fixed[5][11] = 0x1.fffffep-1f;
+  const field::Grid& p = state.Potential;
+
+  controls.accuracy = "1000";
+  EXPECT_EQ(field::SolveField(state, controls), 1);
+  EXPECT_EQ(p[4][10], 0x1.000002p-29f);
+  EXPECT_EQ(p[5][10], 0x1.000002p-1f);  // 0x1p-1 in double
+
+  controls.accuracy = "0,01";
+  EXPECT_EQ(field::SolveField(state, controls), 7);
+  EXPECT_EQ(p[4][10], 0x1.111112p-3f);  // 0x1.11111p-3 when the whole solve is in double
+  EXPECT_EQ(p[5][10], 0x1.111112p-1f);
+}
+
 }  // namespace
