@@ -7,13 +7,13 @@
 #include <QTemporaryDir>
 #include <string>
 
-#include "app/layout_dialogs.h"
-#include "app/main_window.h"
 #include "bench_application.h"
 #include "layout/layout_file.h"
 #include "layout_fixtures.h"
 #include "platform/numbers.h"
 #include "scripted_dialogs.h"
+#include "window/layout_dialogs.h"
+#include "window/main_window.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 
-#include "app/main_window.h"
-#include "app/picture_files.h"
 #include "bench_application.h"
 #include "field/controls.h"
 #include "field/domain.h"
+#include "files/picture_files.h"
 #include "picture/colour_scheme.h"
 #include "platform/numbers.h"
+#include "window/main_window.h"
 
 namespace {
 

@@ -5,15 +5,15 @@
 #include <QElapsedTimer>
 #include <cstdlib>
 
-#include "app/author_window.h"
-#include "app/main_window.h"
-#include "app/qt_canvas.h"
 #include "bench_application.h"
 #include "field/controls.h"
 #include "field/domain.h"
 #include "picture/colour_scheme.h"
 #include "picture/redraw.h"
 #include "platform/numbers.h"
+#include "toolkit/qt_canvas.h"
+#include "window/author_window.h"
+#include "window/main_window.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <csignal>
 #include <variant>
 
-#include "app/application_setup.h"
-#include "app/author_window.h"
-#include "app/command_line.h"
-#include "app/fonts.h"
-#include "app/main_window.h"
+#include "toolkit/application_setup.h"
+#include "window/author_window.h"
+#include "files/command_line.h"
+#include "toolkit/fonts.h"
+#include "window/main_window.h"
 #include "app/version.h"
-#include "app/window_placement.h"
+#include "window/window_placement.h"
 #include "platform/numbers.h"
 
 int main(int argc, char** argv) {

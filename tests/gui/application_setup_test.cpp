@@ -2,7 +2,7 @@
 // What the application sets up at start-up: the look it was designed with under any desktop
 // theme, the toolkit's dialogs in Russian with the program's own texts as they are, and the
 // program's name and icon.
-#include "app/application_setup.h"
+#include "toolkit/application_setup.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -17,9 +17,9 @@
 #include <QtTest>
 #include <functional>
 
-#include "app/qt_dialogs.h"
 #include "next_modal.h"
 #include "platform/numbers.h"
+#include "toolkit/qt_dialogs.h"
 #include "window_fixture.h"
 
 using fieldlab::app::QtDialogs;

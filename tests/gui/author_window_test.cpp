@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/author_window.h"
+#include "window/author_window.h"
 
 #include <QApplication>
 #include <QFont>

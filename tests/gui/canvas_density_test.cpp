@@ -9,13 +9,13 @@
 #include <cstdint>
 #include <iterator>
 
-#include "app/qt_canvas.h"
 #include "field/controls.h"
 #include "field/domain.h"
 #include "picture/board.h"
 #include "picture/colour_scheme.h"
 #include "picture/redraw.h"
 #include "platform/numbers.h"
+#include "toolkit/qt_canvas.h"
 
 using fieldlab::app::QtCanvas;
 using fieldlab::app::ResolveColor;

@@ -5,8 +5,8 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/author_window.h"
 #include "platform/numbers.h"
+#include "window/author_window.h"
 #include "window_fixture.h"
 
 using fieldlab::app::Tfrm2;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/main_window.h"
+#include "window/main_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>

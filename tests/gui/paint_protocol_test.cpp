@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/paint_protocol.h"
+#include "window/paint_protocol.h"
 
 #include <QTest>
 

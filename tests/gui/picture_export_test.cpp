@@ -21,15 +21,15 @@
 #include <QtTest>
 #include <vector>
 
-#include "app/fonts.h"
-#include "app/picture_files.h"
-#include "app/qt_canvas.h"
 #include "field/controls.h"
 #include "field_fixtures.h"
+#include "files/picture_files.h"
 #include "picture/colour_scheme.h"
 #include "picture/redraw.h"
 #include "platform/numbers.h"
 #include "recording_canvas.h"
+#include "toolkit/fonts.h"
+#include "toolkit/qt_canvas.h"
 #include "window_fixture.h"
 
 using fieldlab::testing::DialogCall;

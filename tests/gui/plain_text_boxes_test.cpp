@@ -18,10 +18,10 @@
 #include <functional>
 #include <string>
 
-#include "app/layout_dialogs.h"
-#include "app/qt_dialogs.h"
 #include "next_modal.h"
 #include "platform/numbers.h"
+#include "toolkit/qt_dialogs.h"
+#include "window/layout_dialogs.h"
 #include "window_fixture.h"
 
 using fieldlab::app::QtDialogs;

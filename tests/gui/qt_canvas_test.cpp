@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "app/qt_canvas.h"
+#include "toolkit/qt_canvas.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPalette>
 #include <QtTest>
 
-#include "app/fonts.h"
+#include "toolkit/fonts.h"
 
 using fieldlab::app::MakeFont;
 using fieldlab::app::QtCanvas;

@@ -15,10 +15,10 @@
 #include <random>
 #include <string>
 
-#include "app/main_window.h"
 #include "field/state.h"
 #include "platform/errors.h"
 #include "platform/numbers.h"
+#include "window/main_window.h"
 #include "window_fixture.h"
 
 using fieldlab::app::Tfrm;

@@ -25,14 +25,14 @@
 #include <tuple>
 #include <vector>
 
-#include "app/board_font_cache.h"
-#include "app/fonts.h"
-#include "app/qt_canvas.h"
 #include "field/controls.h"
 #include "field/domain.h"
 #include "picture/colour_scheme.h"
 #include "picture/redraw.h"
 #include "platform/numbers.h"
+#include "toolkit/board_font_cache.h"
+#include "toolkit/fonts.h"
+#include "toolkit/qt_canvas.h"
 
 using fieldlab::app::QtCanvas;
 using fieldlab::app::ResolveColor;

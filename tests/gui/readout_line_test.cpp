@@ -8,10 +8,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/qt_dialogs.h"
 #include "field/geometry.h"
 #include "next_modal.h"
 #include "platform/numbers.h"
+#include "toolkit/qt_dialogs.h"
 #include "window_fixture.h"
 
 using fieldlab::testing::DialogCall;

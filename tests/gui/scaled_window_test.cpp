@@ -10,10 +10,10 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/window_placement.h"
 #include "platform/numbers.h"
 #include "scripted_layout_dialogs.h"
 #include "session/window_controls.h"
+#include "window/window_placement.h"
 #include "window_fixture.h"
 
 using fieldlab::app::ScrollingFrameSize;

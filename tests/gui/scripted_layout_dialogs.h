@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <deque>
 
-#include "app/layout_dialogs.h"
+#include "window/layout_dialogs.h"
 
 namespace fieldlab::testing {
 

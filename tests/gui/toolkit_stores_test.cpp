@@ -16,9 +16,9 @@
 #include <functional>
 #include <memory>
 
-#include "app/application_setup.h"
-#include "app/main_window.h"
 #include "platform/numbers.h"
+#include "toolkit/application_setup.h"
+#include "window/main_window.h"
 #include "window_fixture.h"
 
 namespace app = fieldlab::app;

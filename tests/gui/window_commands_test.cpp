@@ -13,9 +13,9 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/author_window.h"
 #include "layout_window_fixture.h"
 #include "platform/numbers.h"
+#include "window/author_window.h"
 
 using fieldlab::testing::FindControl;
 using fieldlab::testing::LayoutWindowFixture;

@@ -6,8 +6,8 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/main_window.h"
 #include "scripted_dialogs.h"
+#include "window/main_window.h"
 
 namespace fieldlab::testing {
 

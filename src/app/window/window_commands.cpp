@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/window_commands.h"
+#include "window/window_commands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include "app/command_icons.h"
+#include "window/command_icons.h"
 
 namespace fieldlab::app {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/control_input.h"
+#include "window/control_input.h"
 
 #include <QEvent>
 #include <QKeyEvent>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/qt_dialogs.h"
+#include "toolkit/qt_dialogs.h"
 
 #include <QColorDialog>
 #include <QEvent>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/author_window.h"
+#include "window/author_window.h"
 
 #include <QLabel>
 #include <QMoveEvent>
@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/fonts.h"
 #include "app/version.h"
 #include "platform/canvas.h"
+#include "toolkit/fonts.h"
 
 namespace fieldlab::app {
 

@@ -9,8 +9,8 @@
 #include <QWidget>
 #include <functional>
 
-#include "app/paint_protocol.h"
-#include "app/qt_canvas.h"
+#include "toolkit/qt_canvas.h"
+#include "window/paint_protocol.h"
 
 namespace fieldlab::session {
 class Session;

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
-#include "app/layout_dialogs.h"
+#include "window/layout_dialogs.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 
-#include "app/application_setup.h"
-#include "app/texts.h"
 #include "platform/dialogs.h"
+#include "toolkit/application_setup.h"
+#include "toolkit/texts.h"
 
 namespace fieldlab::app {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/command_line.h"
+#include "files/command_line.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -12,15 +12,15 @@
 #include <string>
 #include <string_view>
 
-#include "app/layout_files.h"
-#include "app/picture_files.h"
-#include "app/qt_canvas.h"
 #include "app/version.h"
+#include "files/layout_files.h"
+#include "files/picture_files.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "report/whole_file.h"
 #include "session/face.h"
 #include "session/session.h"
+#include "toolkit/qt_canvas.h"
 
 namespace fieldlab::app {
 

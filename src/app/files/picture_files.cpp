@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/picture_files.h"
+#include "files/picture_files.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -14,14 +14,14 @@
 #include <QSvgRenderer>
 #include <algorithm>
 
-#include "app/fonts.h"
-#include "app/svg_canvas.h"
-#include "app/texts.h"
 #include "field/geometry.h"
 #include "picture/redraw.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
+#include "toolkit/fonts.h"
+#include "toolkit/svg_canvas.h"
+#include "toolkit/texts.h"
 
 namespace fieldlab::app {
 

@@ -16,13 +16,13 @@
 #include <functional>
 #include <utility>
 
-#include "app/application_setup.h"
-#include "app/layout_dialogs.h"
-#include "app/main_window.h"
-#include "app/picture_files.h"
-#include "app/qt_canvas.h"
-#include "app/texts.h"
+#include "files/picture_files.h"
 #include "platform/errors.h"
+#include "toolkit/application_setup.h"
+#include "toolkit/qt_canvas.h"
+#include "toolkit/texts.h"
+#include "window/layout_dialogs.h"
+#include "window/main_window.h"
 
 namespace fieldlab::app {
 

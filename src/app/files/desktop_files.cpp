@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
-#include "app/desktop_files.h"
+#include "files/desktop_files.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QString>
 
-#include "app/texts.h"
 #include "platform/errors.h"
 #include "report/report.h"
+#include "toolkit/texts.h"
 
 namespace fieldlab::app {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/fonts.h"
+#include "toolkit/fonts.h"
 
 #include <QFontDatabase>
 #include <QStringList>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/button_pictures.h"
+#include "window/button_pictures.h"
 
 #include <QFont>
 #include <QPainter>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "app/layout_files.h"
+#include "files/layout_files.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/texts.h"
 #include "layout/layout.h"
+#include "toolkit/texts.h"
 
 namespace fieldlab::app {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/qt_canvas.h"
+#include "toolkit/qt_canvas.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -17,8 +17,8 @@
 #include <memory>
 #include <string>
 
-#include "app/board_font_cache.h"
-#include "app/fonts.h"
+#include "toolkit/board_font_cache.h"
+#include "toolkit/fonts.h"
 
 namespace fieldlab::app {
 

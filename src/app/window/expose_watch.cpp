@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/expose_watch.h"
+#include "window/expose_watch.h"
 
 #include <QEvent>
 #include <QWidget>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/window_placement.h"
+#include "window/window_placement.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

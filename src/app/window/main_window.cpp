@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/main_window.h"
+#include "window/main_window.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -28,17 +28,17 @@
 #include <utility>
 #include <vector>
 
-#include "app/author_window.h"
-#include "app/button_pictures.h"
-#include "app/control_input.h"
-#include "app/control_look.h"
-#include "app/desktop_files.h"
-#include "app/fonts.h"
-#include "app/layout_dialogs.h"
-#include "app/qt_dialogs.h"
-#include "app/texts.h"
-#include "app/window_commands.h"
+#include "files/desktop_files.h"
 #include "session/window_controls.h"
+#include "toolkit/fonts.h"
+#include "toolkit/qt_dialogs.h"
+#include "toolkit/texts.h"
+#include "window/author_window.h"
+#include "window/button_pictures.h"
+#include "window/control_input.h"
+#include "window/control_look.h"
+#include "window/layout_dialogs.h"
+#include "window/window_commands.h"
 
 namespace fieldlab::app {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "app/fonts.h"
 #include "platform/canvas.h"
+#include "toolkit/fonts.h"
 
 namespace fieldlab::app {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/control_look.h"
+#include "window/control_look.h"
 
 #include <qdrawutil.h>
 

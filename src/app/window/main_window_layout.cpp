@@ -13,11 +13,11 @@
 #include <string_view>
 #include <variant>
 
-#include "app/layout_dialogs.h"
-#include "app/layout_files.h"
-#include "app/main_window.h"
-#include "app/texts.h"
-#include "app/window_commands.h"
+#include "files/layout_files.h"
+#include "toolkit/texts.h"
+#include "window/layout_dialogs.h"
+#include "window/main_window.h"
+#include "window/window_commands.h"
 
 namespace fieldlab::app {
 

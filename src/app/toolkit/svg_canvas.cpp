@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/svg_canvas.h"
+#include "toolkit/svg_canvas.h"
 
 #include <QFontInfo>
 #include <QPen>
@@ -9,8 +9,8 @@
 #include <QString>
 #include <algorithm>
 
-#include "app/fonts.h"
-#include "app/qt_canvas.h"
+#include "toolkit/fonts.h"
+#include "toolkit/qt_canvas.h"
 
 namespace fieldlab::app {
 

@@ -11,13 +11,13 @@
 #include <optional>
 #include <string>
 
-#include "app/board_widget.h"
-#include "app/qt_canvas.h"
 #include "field/controls.h"
 #include "layout/layout.h"
 #include "platform/dialogs.h"
 #include "session/face.h"
 #include "session/session.h"
+#include "toolkit/qt_canvas.h"
+#include "window/board_widget.h"
 
 class QCheckBox;
 class QGroupBox;

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "app/command_icons.h"
+#include "window/command_icons.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPolygonF>
 
-#include "app/button_pictures.h"
+#include "window/button_pictures.h"
 
 namespace fieldlab::app {
 

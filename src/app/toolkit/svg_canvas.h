@@ -17,8 +17,8 @@
 #include <QSvgGenerator>
 #include <string>
 
-#include "app/board_font_cache.h"
 #include "platform/canvas.h"
+#include "toolkit/board_font_cache.h"
 
 namespace fieldlab::app {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/application_setup.h"
+#include "toolkit/application_setup.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/board_widget.h"
+#include "window/board_widget.h"
 
 #include <QCursor>
 #include <QEnterEvent>
@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "app/expose_watch.h"
 #include "session/session.h"
+#include "window/expose_watch.h"
 
 namespace fieldlab::app {
 
