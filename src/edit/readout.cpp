@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "edit/readout.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "field/domain.h"
 #include "field/geometry.h"
+#include "platform/decimal.h"
 #include "platform/numbers.h"
 
 namespace fieldlab::edit {
@@ -34,11 +34,7 @@ double Slope(float below, float here, float above, bool has_below, bool has_abov
 // rounds to zero shows no sign.
 std::string Fixed(double value, int places) {
   if (!(std::fabs(value) < 1e15)) return platform::FloatToStr(value);
-  char buffer[64];
-  const auto [end, ec] =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, places);
-  (void)ec;  // below 1e15 the text has at most 16 + 1 + places characters
-  std::string text(buffer, end);
+  std::string text = platform::FixedText(value, places);
   if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
   for (char& c : text) {
     if (c == '.') c = platform::DecimalSeparator();

@@ -13,6 +13,7 @@
 #include "layout/layout_file.h"
 #include "layout/layout_keys.h"
 #include "field/colours.h"
+#include "platform/decimal.h"
 #include "platform/numbers.h"
 
 namespace fieldlab::layout {
@@ -320,7 +321,7 @@ class Reader {
     if (text == kFreeWord) return field::FreeNode;
     float value = 0;
     const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    const auto [ptr, ec] = platform::FromChars(text.data(), end, value);
     if (ec == std::errc::result_out_of_range) {
       Fail("потенциал " + Quote(text) + " вне диапазона Single");
     }

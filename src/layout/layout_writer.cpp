@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include <charconv>
 #include <cstring>
 #include <string>
 
 #include "field/state.h"
 #include "layout/layout_file.h"
 #include "layout/layout_keys.h"
+#include "platform/decimal.h"
 #include "platform/numbers.h"
 
 namespace fieldlab::layout {
@@ -50,9 +50,7 @@ std::string Quoted(const std::string& text) {
 // The shortest text that reads back as the same Single; the free marker by its word.
 std::string NodeValue(float value) {
   if (field::IsFree(value)) return std::string(kFreeWord);
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
+  return platform::ShortestText(value);
 }
 
 bool SameBits(float a, float b) {

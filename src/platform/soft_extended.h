@@ -534,6 +534,9 @@ constexpr SoftExtended RoundPack(bool negative, std::int32_t exponent, std::uint
 // side of the point); the result is correctly rounded, overflows to infinity and underflows
 // gradually, like strtold on x86-64. Any other text gives nullopt.
 std::optional<SoftExtended> ParseDecimal(std::string_view text);
+// The same text rounded to odd: cut to 64 bits, the last one set when anything was cut. Rounded
+// once more into a narrower format (a Single), that gives the text correctly rounded there.
+std::optional<SoftExtended> ParseDecimalToOdd(std::string_view text);
 
 // What std::to_chars(first, last, value, std::chars_format::scientific, precision) writes
 // for an x87 long double: the exact value rounded to precision + 1 significant digits, ties

@@ -7,116 +7,14 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "platform/big_uint.h"
 #include "platform/soft_extended.h"
 #include "platform/wide_uint.h"
 
 namespace fieldlab::platform {
 
 namespace {
-
-// A non-negative integer of any size, in 32-bit words, least significant first.
-class BigInt {
- public:
-  explicit BigInt(std::uint64_t v = 0) {
-    for (; v != 0; v >>= 32) words_.push_back(static_cast<std::uint32_t>(v));
-  }
-
-  bool IsZero() const { return words_.empty(); }
-
-  int BitLength() const {
-    if (words_.empty()) return 0;
-    return static_cast<int>(32 * words_.size()) - std::countl_zero(words_.back());
-  }
-
-  // this = this * m + a
-  void MulAdd(std::uint32_t m, std::uint32_t a) {
-    std::uint64_t carry = a;
-    for (std::uint32_t& w : words_) {
-      const std::uint64_t t = std::uint64_t{w} * m + carry;
-      w = static_cast<std::uint32_t>(t);
-      carry = t >> 32;
-    }
-    if (carry != 0) words_.push_back(static_cast<std::uint32_t>(carry));
-  }
-
-  void MulPow5(std::int64_t n) {
-    constexpr std::uint32_t kPow5_13 = 1220703125;  // the largest power of 5 in a word
-    for (; n >= 13; n -= 13) MulAdd(kPow5_13, 0);
-    std::uint32_t rest = 1;
-    for (; n > 0; --n) rest *= 5;
-    MulAdd(rest, 0);
-  }
-
-  void ShiftLeft(int n) {
-    if (IsZero() || n == 0) return;
-    const int bits = n % 32;
-    std::vector<std::uint32_t> shifted(static_cast<std::size_t>(n / 32), 0);
-    std::uint32_t carry = 0;
-    for (std::uint32_t w : words_) {
-      shifted.push_back(bits == 0 ? w : (w << bits) | carry);
-      carry = bits == 0 ? 0 : w >> (32 - bits);
-    }
-    if (carry != 0) shifted.push_back(carry);
-    words_ = std::move(shifted);
-  }
-
-  void ShiftRightOne() {
-    for (std::size_t i = 0; i < words_.size(); ++i) {
-      words_[i] >>= 1;
-      if (i + 1 < words_.size()) words_[i] |= words_[i + 1] << 31;
-    }
-    Trim();
-  }
-
-  friend bool operator<(const BigInt& a, const BigInt& b) {
-    if (a.words_.size() != b.words_.size()) return a.words_.size() < b.words_.size();
-    return std::lexicographical_compare(a.words_.rbegin(), a.words_.rend(), b.words_.rbegin(),
-                                        b.words_.rend());
-  }
-
-  // this -= b, for b <= this.
-  void Subtract(const BigInt& b) {
-    std::int64_t borrow = 0;
-    for (std::size_t i = 0; i < words_.size(); ++i) {
-      std::int64_t t = std::int64_t{words_[i]} - borrow - (i < b.words_.size() ? b.words_[i] : 0);
-      borrow = t < 0;
-      words_[i] = static_cast<std::uint32_t>(t + (borrow << 32));
-    }
-    Trim();
-  }
-
-  // this /= d; returns the remainder.
-  std::uint32_t DivSmall(std::uint32_t d) {
-    std::uint64_t rest = 0;
-    for (std::size_t i = words_.size(); i-- > 0;) {
-      const std::uint64_t t = (rest << 32) | words_[i];
-      words_[i] = static_cast<std::uint32_t>(t / d);
-      rest = t % d;
-    }
-    Trim();
-    return static_cast<std::uint32_t>(rest);
-  }
-
-  std::string ToDecimal() const {
-    BigInt v = *this;
-    std::string reversed;
-    while (!v.IsZero()) {
-      std::uint32_t chunk = v.DivSmall(1000000000);
-      for (int k = 0; k < 9; ++k, chunk /= 10) reversed += static_cast<char>('0' + chunk % 10);
-    }
-    while (reversed.size() > 1 && reversed.back() == '0') reversed.pop_back();
-    return {reversed.rbegin(), reversed.rend()};
-  }
-
- private:
-  void Trim() {
-    while (!words_.empty() && words_.back() == 0) words_.pop_back();
-  }
-
-  std::vector<std::uint32_t> words_;
-};
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
@@ -131,8 +29,9 @@ constexpr std::size_t kMaxDigits = 11520;
 constexpr std::int64_t kMaxDecimalExponent = 4933;   // 10^4933 > the largest value
 constexpr std::int64_t kMinDecimalExponent = -4952;  // 10^-4952 < half the smallest denormal
 
-// digits * 10^exponent, correctly rounded.
-SoftExtended FromDigits(bool negative, const std::string& digits, std::int64_t exponent) {
+// digits * 10^exponent, correctly rounded; or rounded to odd, for a narrower format.
+SoftExtended FromDigits(bool negative, const std::string& digits, std::int64_t exponent,
+                        bool to_odd) {
   const auto count = static_cast<std::int64_t>(digits.size());
   const SoftExtended zero = negative ? -SoftExtended(0) : SoftExtended(0);
   if (count == 0 || count + exponent <= kMinDecimalExponent) return zero;
@@ -141,7 +40,7 @@ SoftExtended FromDigits(bool negative, const std::string& digits, std::int64_t e
     return negative ? -infinity : infinity;
   }
 
-  BigInt num;
+  wide::BigUint num;
   for (std::size_t i = 0; i < digits.size(); i += 9) {
     std::uint32_t chunk = 0, scale = 1;
     for (std::size_t j = i; j < std::min(i + 9, digits.size()); ++j) {
@@ -151,7 +50,7 @@ SoftExtended FromDigits(bool negative, const std::string& digits, std::int64_t e
     num.MulAdd(scale, chunk);
   }
   // value = num / den * 2^exponent with den = 5^-exponent for a negative exponent.
-  BigInt den(1);
+  wide::BigUint den(1);
   if (exponent >= 0) {
     num.MulPow5(exponent);
   } else {
@@ -177,8 +76,12 @@ SoftExtended FromDigits(bool negative, const std::string& digits, std::int64_t e
   const int length = q.hi == 0 ? 64 - std::countl_zero(q.lo) : 128 - std::countl_zero(q.hi);
   const wide::U128 top = wide::ShiftLeft(q, static_cast<unsigned>(128 - length));
   const auto binary_exponent = static_cast<std::int32_t>(length - 64 + exponent - shift);
-  return soft::RoundPack(negative, binary_exponent + soft::kBias + 63, top.hi,
-                         top.lo | !num.IsZero());
+  const std::uint64_t rest = top.lo | !num.IsZero();
+  if (to_odd) {
+    // Exact where it matters: a Single's whole range lies among the normal extended values.
+    return soft::RoundPack(negative, binary_exponent + soft::kBias + 63, top.hi | (rest != 0), 0);
+  }
+  return soft::RoundPack(negative, binary_exponent + soft::kBias + 63, top.hi, rest);
 }
 
 // The exact decimal digits of a finite non-zero value: value = d.ddd... * 10^exponent.
@@ -189,7 +92,7 @@ std::string ExactDigits(SoftExtended value, int& exponent) {
   const int zeros = std::countr_zero(significand);
   significand >>= zeros;
   binary_exponent += zeros;
-  BigInt n(significand);
+  wide::BigUint n(significand);
   if (binary_exponent >= 0) {
     n.ShiftLeft(binary_exponent);
   } else {
@@ -224,25 +127,6 @@ constexpr std::uint64_t Pow10(std::size_t n) {
   return p;
 }
 
-// floor(num / den) for a quotient below 2^64; versus_half tells how the remainder compares
-// with den / 2 (-1 below, 0 equal, 1 above).
-std::uint64_t DivideNarrow(BigInt num, BigInt den, int& versus_half) {
-  const int shift = std::max(0, num.BitLength() - den.BitLength());
-  den.ShiftLeft(shift);
-  std::uint64_t q = 0;
-  for (int bit = shift; bit >= 0; --bit) {
-    q <<= 1;
-    if (!(num < den)) {
-      num.Subtract(den);
-      q |= 1;
-    }
-    if (bit > 0) den.ShiftRightOne();
-  }
-  num.ShiftLeft(1);
-  versus_half = num < den ? -1 : (den < num ? 1 : 0);
-  return q;
-}
-
 // The value of a finite non-zero value rounded to `wanted` significant digits, ties to even:
 // value ~ d.ddd * 10^exponent. Computed as floor(value * 10^s) with its remainder, exactly.
 std::string RoundedDigits(SoftExtended value, std::size_t wanted, int& exponent) {
@@ -259,7 +143,7 @@ std::string RoundedDigits(SoftExtended value, std::size_t wanted, int& exponent)
     const int num_twos = std::max(binary_exponent, 0) + std::max(s, 0);
     const int den_twos = std::max(-binary_exponent, 0) + std::max(-s, 0);
     const int common = std::min(num_twos, den_twos);
-    BigInt num(significand), den(1);
+    wide::BigUint num(significand), den(1);
     if (s > 0) {
       num.MulPow5(s);
     } else {
@@ -268,7 +152,7 @@ std::string RoundedDigits(SoftExtended value, std::size_t wanted, int& exponent)
     num.ShiftLeft(num_twos - common);
     den.ShiftLeft(den_twos - common);
     int versus_half = 0;
-    std::uint64_t q = DivideNarrow(num, den, versus_half);
+    std::uint64_t q = wide::DivideNarrow(num, den, versus_half);
     if (q >= Pow10(wanted)) {
       ++k;
       continue;
@@ -287,9 +171,7 @@ std::string RoundedDigits(SoftExtended value, std::size_t wanted, int& exponent)
   }
 }
 
-}  // namespace
-
-std::optional<SoftExtended> ParseDecimal(std::string_view text) {
+std::optional<SoftExtended> Parse(std::string_view text, bool to_odd) {
   std::size_t i = 0;
   const bool negative = !text.empty() && text[0] == '-';
   if (negative) ++i;
@@ -336,7 +218,17 @@ std::optional<SoftExtended> ParseDecimal(std::string_view text) {
     digits.pop_back();
     ++exponent;
   }
-  return FromDigits(negative, digits, exponent);
+  return FromDigits(negative, digits, exponent, to_odd);
+}
+
+}  // namespace
+
+std::optional<SoftExtended> ParseDecimal(std::string_view text) {
+  return Parse(text, false);
+}
+
+std::optional<SoftExtended> ParseDecimalToOdd(std::string_view text) {
+  return Parse(text, true);
 }
 
 std::string FormatScientific(SoftExtended value, int precision) {

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "report/report.h"
 
-#include <charconv>
 #include <cmath>
 #include <vector>
 
 #include "field/domain.h"
+#include "platform/decimal.h"
 #include "platform/numbers.h"
 #include "report/whole_file.h"
 
@@ -24,11 +24,7 @@ struct Decimal {
 };
 
 Decimal Exact(float value) {
-  char buffer[64 + kExactPlaces];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                       std::chars_format::fixed, kExactPlaces);
-  (void)ec;  // the buffer holds the largest float with all its places
-  const std::string text(buffer, end);
+  const std::string text = platform::FixedText(std::fabs(value), kExactPlaces);
   const std::size_t point = text.find('.');
   return {std::signbit(value) && value != 0, text.substr(0, point), text.substr(point + 1)};
 }
