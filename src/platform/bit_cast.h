@@ -18,9 +18,10 @@
 namespace fieldlab::platform {
 
 template <typename To, typename From>
-requires(sizeof(To) == sizeof(From) && std::is_trivially_copyable_v<To> &&
-         std::is_trivially_copyable_v<From> && std::is_trivially_default_constructible_v<To>)
 constexpr To BitCast(const From& from) noexcept {
+  static_assert(sizeof(To) == sizeof(From) && std::is_trivially_copyable_v<To> &&
+                std::is_trivially_copyable_v<From> &&
+                std::is_trivially_default_constructible_v<To>);
 #ifdef FIELDLAB_BUILTIN_BIT_CAST
   return __builtin_bit_cast(To, from);
 #else
