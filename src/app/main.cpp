@@ -12,6 +12,7 @@
 #include "app/version.h"
 #include "window/window_placement.h"
 #include "platform/numbers.h"
+#include "platform/x87_mode.h"
 
 int main(int argc, char** argv) {
   using namespace fieldlab;
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   const bool window = app::WantsWindow(argc, argv);
   if (!window) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
+  platform::EnsureX87Mode();  // as the runtime and the toolkit's plugins may have left it
   app::SetUpApplication();
   QCoreApplication::setApplicationVersion(QString::fromUtf8(app::kVersion));
 
