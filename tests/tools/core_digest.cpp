@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Runs the core over seeded random layouts and prints one digest per layout and step: the
 // edits, the solve, each overlay on a recording canvas, the point queries, the readout under
-// the mouse and the report.
+// the mouse and the report; then a scripted session per layout (the redraw, the report, the
+// readout, the states that undo and redo leave, the questions asked).
 // Built once per extended type, so that the two can be compared bit for bit, here and on other
 // platforms.
 //   core_digest                  print the digests
@@ -36,6 +37,7 @@
 #include "recording_canvas.h"
 #include "report/report.h"
 #include "scripted_dialogs.h"
+#include "session_digest.h"
 
 namespace {
 
@@ -244,6 +246,8 @@ Records RunLayout(int layout) {
     });
   }
   records.Add("report", report::ReportText(state));
+  // The same core once more through a session, as the window drives it.
+  for (const auto& [step, line] : testing::SessionRecords(layout)) records.Add(step, line);
   return records;
 }
 
