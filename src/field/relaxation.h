@@ -17,11 +17,12 @@
 // and by (1) |k| < 4 · 2^(H - 126) / 2^(L - 150) = 2^(H - L + 26) ≤ 2^53: 53 bits, at an
 // exponent no lower than -150 and below 2^130, so a double holds it exactly; so does
 // Extended with its 64 bits. Hence:
-//   - The mean: every partial sum of (below + above) + left + right is exact in both types,
-//     so both hold the same value after each addition. An exact zero gets its sign by the same
-//     rule in both (IEEE 754, round to nearest: -0 only from -0 + -0), so the signs agree too.
-//     Dividing by 4 is exact in both (k · 2^(L - 152) with 53 bits is still a double: no
-//     denormal), and the one rounding of that value to Single is the same rounding.
+//   - The mean: every partial sum is exact in both types, in any order, so both end with the
+//     exact sum of the four. Its sign when it is zero: under round to nearest (IEEE 754, and
+//     x87 alike) an exact zero sum is -0 only from -0 + -0, so a partial sum is -0 exactly
+//     when all its terms are -0, in any order; the signs agree too. Dividing by 4 is exact in
+//     both (k · 2^(L - 152) with 53 bits is still a double: no denormal), and the one rounding
+//     of that value to Single is the same rounding.
 //   - The change: after - before is exact in both in the same way (two terms, 52 bits), the
 //     conversion of the exact Extended difference to double is exact, and fabs agrees.
 // Exactness also makes the precision of the double evaluation irrelevant (FLT_EVAL_METHOD 2
@@ -52,9 +53,12 @@ inline double ExtendedChange(float after, float before) {
   return static_cast<double>(fabs(platform::Extended(after) - before));
 }
 
-// The same in double: equal bit for bit when the window of the arguments holds.
+// The same in double: equal bit for bit when the window of the arguments holds. The sums are
+// exact, so their order is free: the solver's newest values (below and left) come last, for
+// the shortest chain from one diagonal to the next. Zero signs are free of the order too: a
+// partial sum is -0 exactly when every term in it is -0.
 inline float DoubleMean(float below, float above, float left, float right) {
-  const double sum = double(below) + above + left + right;
+  const double sum = (double(above) + right) + (double(below) + left);
   return static_cast<float>(sum / 4);
 }
 inline double DoubleChange(float after, float before) {
@@ -70,21 +74,31 @@ class DoubleWindow {
   static DoubleWindow OfNodes(const Grid& grid);
 
   void Take(float v) {
-    std::uint32_t u;
-    std::memcpy(&u, &v, sizeof u);
-    const std::uint32_t a = u << 1;
+    const std::uint32_t a = Magnitude(v);
     const int high = static_cast<int>(a >> 24);
-    const int low = static_cast<int>((a - 1) >> 24);
     high_ = high > high_ ? high : high_;
+    TakeMean(v);
+  }
+  // A mean of values taken: |mean| ≤ the largest |x| (the exact mean is, and rounding cannot
+  // carry it past that Single), so only the lower end can move. L is monotonic in a - 1, so
+  // the lowest a - 1 gives L.
+  void TakeMean(float mean) {
+    const std::uint32_t low = Magnitude(mean) - 1;
     low_ = low < low_ ? low : low_;
   }
   // Whether sums of up to four of the values taken are exact in double. (All zeros: H = 0 and
   // L = 255, which holds.)
-  bool Holds() const { return high_ - low_ <= kWidest && high_ < 255; }
+  bool Holds() const { return high_ - static_cast<int>(low_ >> 24) <= kWidest && high_ < 255; }
 
  private:
+  static std::uint32_t Magnitude(float v) {
+    std::uint32_t u;
+    std::memcpy(&u, &v, sizeof u);
+    return u << 1;
+  }
+
   int high_ = 0;
-  int low_ = 255;
+  std::uint32_t low_ = ~std::uint32_t{0};  // the lowest a - 1
 };
 
 }  // namespace fieldlab::field

@@ -151,7 +151,7 @@ int SolveField(State& s, const Controls& controls) {
       if constexpr (in_double_now) {
         const float mean = DoubleMean(below[c], above[c], at[c - 1], at[c + 1]);
         at[c] = mean;
-        window.Take(mean);
+        window.TakeMean(mean);
       } else {
         at[c] = ExtendedMean(below[c], above[c], at[c - 1], at[c + 1]);
       }
