@@ -43,7 +43,7 @@ Session::Session(Face& face, platform::Dialogs& dialogs, Files& files)
       dialogs_(dialogs),
       files_(files),
       inputs_(field::DefaultControls()),
-      bus_seen_(inputs_.bus_potential) {}
+      grid_text_(inputs_.bus_potential) {}
 
 void Session::Begin() {
   Guard([this] {
@@ -58,7 +58,7 @@ void Session::Start() {
   face_.Refresh();
 }
 
-void Session::TextChanged(Input which, const std::string& text) {
+void Session::TextChanged(Input which, const std::string& text, bool box_undo) {
   switch (which) {
     case Input::BusPotential:
       inputs_.bus_potential = text;
@@ -71,10 +71,10 @@ void Session::TextChanged(Input which, const std::string& text) {
       break;
   }
   InputChanged();
-  if (which == Input::BusPotential) {
-    // An undo, a redo or an opened file puts the text back together with its own grid.
-    if (!restoring_) BusTextTyped(text);
-    bus_seen_ = inputs_.bus_potential;
+  // An undo, a redo or an opened file puts the text back together with its own grid; so does
+  // the box's own undo that comes back to the grid's text.
+  if (which == Input::BusPotential && !restoring_ && !(box_undo && text == grid_text_)) {
+    BusTextTyped(text);
   }
   face_.Refresh();
 }
@@ -82,7 +82,10 @@ void Session::TextChanged(Input which, const std::string& text) {
 void Session::BusTextTyped(const std::string& text) {
   try {
     platform::StrToFloat(text);
-    Record(GridEdit::BusReset, [&] { field::ResetFixedNodes(state_, text); });
+    Record(GridEdit::BusReset, [&] {
+      grid_text_ = text;  // also when the reset fails half-way, as the step records it
+      field::ResetFixedNodes(state_, text);
+    });
   } catch (const platform::ConvertError&) {
     // Not a number (yet): the user is still typing; the grid stays as it was.
   } catch (const std::exception&) {
@@ -198,7 +201,7 @@ void Session::Restore(const GridSide& side) {
         face_.ShowBusText(inputs_.bus_potential);
       }
     }
-    bus_seen_ = inputs_.bus_potential;
+    if (side.bus_text) grid_text_ = *side.bus_text;
     state_.FixedPotential = side.fixed;
   }
   InputChanged();
@@ -233,7 +236,7 @@ void Session::PutLayout(const layout::Layout& layout) {
     state_.FixedPotential = layout.fixed;
     face_.ShowInputs(inputs_);
   }
-  bus_seen_ = inputs_.bus_potential;
+  grid_text_ = inputs_.bus_potential;
 }
 
 bool Session::OpenLayout(const std::string& name, std::string_view text) {

@@ -58,8 +58,10 @@ class Session {
 
   // START: the redraw.
   void Start();
-  // An edit box's text changed. Typing a number into fa1 resets the grid to it.
-  void TextChanged(Input which, const std::string& text);
+  // An edit box's text changed. Typing a number into fa1 resets the grid to it. `box_undo`
+  // tells that the box's own undo or redo put the text back: the text the grid was last reset
+  // for then comes back with the grid as it is, not with a new reset.
+  void TextChanged(Input which, const std::string& text, bool box_undo = false);
   // Typing in fa1 makes one step of the history until it ends: Enter, the focus leaving the box,
   // a redraw from START or a switch.
   void EndTyping();
@@ -138,7 +140,7 @@ class Session {
       GridEdit kind;
       Before before;
       ~Pusher() { session.PushIfChanged(kind, before); }
-    } pusher{*this, kind, {state_.FixedPotential, bus_seen_}};
+    } pusher{*this, kind, {state_.FixedPotential, grid_text_}};
     return edit();
   }
   void PushIfChanged(GridEdit kind, const Before& before) noexcept;
@@ -162,7 +164,9 @@ class Session {
   bool failure_reported_ = false;
 
   History history_;
-  std::string bus_seen_;    // fa1 before its latest change: where a reset by typing starts from
+  // The text of fa1 that the grid was last reset for (or opened, or put back with): what the
+  // undo of a reset by typing puts back, whatever the box showed in between.
+  std::string grid_text_;
   bool typing_ = false;     // the last step is a reset by typing in fa1 that goes on
   bool restoring_ = false;  // the session itself puts inputs into the face: no resets by fa1
 

@@ -87,7 +87,9 @@ TEST_F(SessionTest, ARunOfTypingInFa1IsOneStepWithItsText) {
   dialogs_.inputs = {"3"};
   Stroke(5, 8, 5, 9);
   const field::Grid stroked = Grid();
-  for (const char* text : {"1", "12", "12-", "125"}) Type(text);
+  // The box emptied first (Ctrl+A, BackSpace): the empty text resets nothing and is never put
+  // back.
+  for (const char* text : {"", "1", "12", "12-", "125"}) Type(text);
   EXPECT_EQ(session_.Inputs().bus_potential, "125");
   EXPECT_EQ(Fixed(10, 10), 125.0f);
   EXPECT_EQ(session_.Steps().Count(), 2u);
@@ -114,6 +116,24 @@ TEST_F(SessionTest, ARunOfTypingInFa1IsOneStepWithItsText) {
   Type("30");
   EXPECT_EQ(session_.Steps().Count(), 3u);
   EXPECT_EQ(Fixed(10, 10), 30.0f);
+}
+
+TEST_F(SessionTest, TheBoxsOwnUndoBackToTheGridsTextKeepsTheGrid) {
+  dialogs_.inputs = {"3"};
+  Stroke(5, 8, 5, 9);
+  const field::Grid stroked = Grid();
+  Type("");  // deleted: no number, no reset
+  session_.TextChanged(Input::BusPotential, "18", /*box_undo=*/true);
+  EXPECT_TRUE(layout::SameGrid(Grid(), stroked));
+  EXPECT_EQ(session_.Steps().Count(), 1u);
+  // Typed, it is a reset as ever; so is a box's undo to another number.
+  Type("1");
+  session_.TextChanged(Input::BusPotential, "", /*box_undo=*/true);
+  session_.TextChanged(Input::BusPotential, "7", /*box_undo=*/true);
+  EXPECT_EQ(Fixed(10, 10), 7.0f);
+  session_.Undo();
+  EXPECT_EQ(session_.Inputs().bus_potential, "18");
+  EXPECT_TRUE(layout::SameGrid(Grid(), stroked));
 }
 
 TEST_F(SessionTest, ABusPotentialTheGridCannotHoldFallsBackToZero) {

@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: MIT
 // Undo and redo of the grid from the keyboard, wherever the focus is: strokes, node potentials,
 // Ctrl-frees, Esc and "&Новый", the resets of typing in fa1 and opened files.
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <QUndoStack>
 #include <QtTest>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
 
+#include "field/geometry.h"
 #include "layout/layout.h"
 #include "layout_window_fixture.h"
 #include "platform/numbers.h"
@@ -254,6 +256,68 @@ class UndoTest : public QObject, private LayoutWindowFixture {
     QVERIFY(layout::SameLayout(frm_->CurrentLayout(), start));
     while (frm_->Session().CanRedo()) frm_->Session().Redo();
     QVERIFY(layout::SameLayout(frm_->CurrentLayout(), end));
+  }
+
+  // Whatever way fa1 is edited between changes of the grid, pressing Ctrl+Z in it until nothing
+  // is left to undo gives back the start: "18" and its grid, never a text without its grid.
+  void EditsOfFa1AndTheGridUndoBackToTheStart_data() {
+    QTest::addColumn<unsigned>("seed");
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+      QTest::newRow(QByteArray::number(seed).constData()) << seed;
+    }
+  }
+  void EditsOfFa1AndTheGridUndoBackToTheStart() {
+    QFETCH(unsigned, seed);
+    std::mt19937 random(seed);
+    auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    QLineEdit* fa1 = Edit("fa1");
+    const field::Grid start = Grid();
+    dialogs_.input_fallback = [&] { return std::to_string(1 + below(9)); };
+    dialogs_.answer_fallback = [] { return platform::Answer::Yes; };
+    for (int k = 0; k < 14; ++k) {
+      fa1->setFocus();
+      switch (below(8)) {
+        case 0:  // all of it away
+          fa1->selectAll();
+          QTest::keyClick(fa1, below(2) ? Qt::Key_Backspace : Qt::Key_Delete);
+          break;
+        case 1:  // a character away
+          fa1->setCursorPosition(below(static_cast<int>(fa1->text().size()) + 1));
+          QTest::keyClick(fa1, below(2) ? Qt::Key_Backspace : Qt::Key_Delete);
+          break;
+        case 2:  // digits typed, over a selection now and then
+          if (below(2)) fa1->selectAll();
+          QTest::keyClicks(fa1, QString::number(below(40)));
+          break;
+        case 3:  // a cut
+          fa1->selectAll();
+          QTest::keyClick(fa1, Qt::Key_X, Qt::ControlModifier);
+          break;
+        case 4:  // a paste over the text
+          QApplication::clipboard()->setText(QString::number(below(30)));
+          fa1->selectAll();
+          QTest::keyClick(fa1, Qt::Key_V, Qt::ControlModifier);
+          break;
+        case 5:  // the end of a run of typing
+          QTest::keyClick(fa1, Qt::Key_Return);
+          break;
+        default: {  // a stroke on the board, or a Ctrl-free
+          const int col = 7 + below(8), row = 2 + below(8);
+          const QPoint at(field::NodeX(col), field::NodeY(row));
+          Stroke(at, at + QPoint(field::kStep, 0), below(4) ? Qt::NoModifier : Qt::ControlModifier);
+          break;
+        }
+      }
+      QCoreApplication::processEvents();
+    }
+    // (A stroke while fa1 holds no number says so in the error box; undoing says nothing.)
+    const std::size_t errors = dialogs_.OfKind(DialogCall::Kind::Error).size();
+    for (int k = 0; k < 200 && (frm_->Session().CanUndo() || fa1->isUndoAvailable()); ++k) {
+      Undo(fa1);
+    }
+    QCOMPARE(Fa1(), QString("18"));
+    QVERIFY(layout::SameGrid(Grid(), start));
+    QCOMPARE(dialogs_.OfKind(DialogCall::Kind::Error).size(), errors);
   }
 };
 

@@ -417,7 +417,8 @@ void Tfrm::Button4Click() {
 }
 
 void Tfrm::fa1Change() {
-  session_.TextChanged(session::Input::BusPotential, Utf8(fa1->text()));
+  session_.TextChanged(session::Input::BusPotential, Utf8(fa1->text()),
+                       commands_ && commands_->BoxUndoing());
 }
 
 void Tfrm::FormMouseDown(QMouseEvent* event) {

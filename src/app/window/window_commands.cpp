@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 #include "window/command_icons.h"
@@ -97,6 +98,7 @@ void WindowCommands::Undo() {
   QLineEdit* edit = FocusedEdit();
   if (edit && edit->isUndoAvailable() &&
       !(targets_.history_undoes_text && targets_.history_undoes_text(edit))) {
+    const QScopedValueRollback undoing(box_undoing_, true);
     edit->undo();
   } else {
     targets_.undo();
@@ -106,6 +108,7 @@ void WindowCommands::Undo() {
 void WindowCommands::Redo() {
   QLineEdit* edit = FocusedEdit();
   if (edit && edit->isRedoAvailable()) {
+    const QScopedValueRollback undoing(box_undoing_, true);
     edit->redo();
   } else {
     targets_.redo();

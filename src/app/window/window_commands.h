@@ -35,6 +35,8 @@ class WindowCommands : public QObject {
   // Undo: the focused edit box's own text first, else the grid's history. Redo likewise.
   void Undo();
   void Redo();
+  // True while an edit box's own undo or redo changes its text.
+  bool BoxUndoing() const { return box_undoing_; }
   // The selected text of an edit box, else the picture.
   void Copy();
   // A press on the board ends the selections in the edit boxes: what is copied next is the
@@ -63,6 +65,7 @@ class WindowCommands : public QObject {
   Targets targets_;
   QList<QLineEdit*> edits_;
   QList<QKeySequence> keys_;  // every shortcut of the commands
+  bool box_undoing_ = false;
   QAction* undo_ = nullptr;
   QAction* redo_ = nullptr;
 };
