@@ -88,16 +88,22 @@ std::vector<std::pair<std::string, std::string>> SessionRecords(int layout) {
         session.Release(edit::MouseButton::Left, shift, field::NodeX(c + dc), field::NodeY(r + dr));
         break;
       }
-      case 3:
-        session.SwitchChanged(static_cast<session::Switch>(below(7)), below(2) == 0);
+      case 3: {
+        // One draw at a time: the order in which a call's arguments are evaluated differs
+        // between compilers (this is GCC's).
+        const bool on = below(2) == 0;
+        session.SwitchChanged(static_cast<session::Switch>(below(7)), on);
         break;
+      }
       case 4:
         session.New();
         break;
-      case 5:
+      case 5: {
+        const std::string text = below(2) == 0 ? number() : std::to_string(below(8));
         session.TextChanged(below(2) == 0 ? session::Input::Accuracy : session::Input::LineCount,
-                            below(2) == 0 ? number() : std::to_string(below(8)));
+                            text);
         break;
+      }
     }
   }
   face.surface.Clear();
