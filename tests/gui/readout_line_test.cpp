@@ -123,6 +123,39 @@ class ReadoutLineTest : public QObject, private WindowFixture {
     QCOMPARE(Line(), QString());
   }
 
+  // A folder's name with a line break, and a path longer than the line.
+  void ALongPathLosesItsMiddleAndALineBreakShowsAsAMark_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("elided");
+    QTest::newRow("short") << QStringLiteral("лаб\nработа") << false;
+    QTest::newRow("long") << QStringLiteral("лаб\nработа/") + QString(120, QLatin1Char('x'))
+                          << true;
+  }
+  void ALongPathLosesItsMiddleAndALineBreakShowsAsAMark() {
+    QFETCH(QString, folder);
+    QFETCH(bool, elided);
+    QTemporaryDir base;
+    QVERIFY(QDir(base.path()).mkpath(folder));
+    const QString where = QDir(base.path()).filePath(folder);
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(where);
+    QTest::mouseClick(Control("Button3"), Qt::LeftButton);
+    QDir::setCurrent(previous);
+    QString whole = QStringLiteral("значения записаны в файл ") +
+                    QDir::toNativeSeparators(QDir(where).filePath("potenc.txt"));
+    whole.replace(QLatin1Char('\n'), QChar(0x21B5));
+    QVERIFY(!Line().contains(QLatin1Char('\n')));
+    QVERIFY(Readout()->fontMetrics().horizontalAdvance(Line()) <= Readout()->width());
+    if (elided) {
+      QVERIFY(Line().contains(QChar(0x2026)));
+      QVERIFY(Line().endsWith(QStringLiteral("potenc.txt")));
+      QCOMPARE(frm_->Board().ReadoutTip(), whole);
+    } else {
+      QCOMPARE(Line(), whole);
+      QCOMPARE(frm_->Board().ReadoutTip(), QString());
+    }
+  }
+
   void AFailedReportLeavesTheLineAlone() {
     QTemporaryDir folder;
     QVERIFY(QDir(folder.path()).mkdir("potenc.txt"));  // a folder in the way

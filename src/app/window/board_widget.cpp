@@ -3,11 +3,13 @@
 
 #include <QCursor>
 #include <QEnterEvent>
+#include <QHelpEvent>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QToolTip>
 #include <optional>
 #include <string>
 
@@ -60,6 +62,20 @@ void BoardWidget::RedrawPart(const QRegion& region) {
         this, [this, message = *failure] { session_.Dialogs().ShowError(message); },
         Qt::QueuedConnection);
   }
+}
+
+bool BoardWidget::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    if (!readout_tip_.isEmpty() && readout_area_.contains(help->pos())) {
+      QToolTip::showText(help->globalPos(), readout_tip_, this, readout_area_);
+    } else {
+      QToolTip::hideText();
+      event->ignore();
+    }
+    return true;
+  }
+  return QWidget::event(event);
 }
 
 void BoardWidget::paintEvent(QPaintEvent* event) {

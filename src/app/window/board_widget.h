@@ -6,6 +6,7 @@
 // the painting protocol says that the surface alone is to be shown.
 #include <QRect>
 #include <QRegion>
+#include <QString>
 #include <QWidget>
 #include <functional>
 
@@ -34,6 +35,10 @@ class BoardWidget : public QWidget {
   PaintProtocol& Protocol() { return protocol_; }
   // The readout line over the board: a paint within it may only show the surface.
   void SetReadoutArea(const QRect& area) { readout_area_ = area; }
+  // The whole text of the readout line where the line shows only part of it; shown as the
+  // board's tooltip over the line (the line itself lets the mouse through to the board).
+  void SetReadoutTip(const QString& tip) { readout_tip_ = tip; }
+  const QString& ReadoutTip() const { return readout_tip_; }
 
   // What the last drawing put on the surface, shown now.
   void ShowSurface();
@@ -43,6 +48,7 @@ class BoardWidget : public QWidget {
   void RedrawPart(const QRegion& region);
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -56,6 +62,7 @@ class BoardWidget : public QWidget {
   QtCanvas surface_;
   PaintProtocol protocol_;
   QRect readout_area_;
+  QString readout_tip_;
   Handlers handlers_;
 };
 

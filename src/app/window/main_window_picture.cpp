@@ -150,7 +150,14 @@ void Tfrm::CreateReadout() {
 }
 
 void Tfrm::ShowReadout(const std::string& line) {
-  const QString text = QString::fromStdString(line);
+  // A line break in a folder's name shows as a mark; a path too long for the line loses its
+  // middle, and the board's tooltip over the line shows it whole.
+  QString whole = QString::fromStdString(line);
+  whole.replace(QLatin1Char('\n'), QChar(0x21B5)).replace(QLatin1Char('\r'), QChar(0x21B5));
+  const QString text =
+      readout_ ? readout_->fontMetrics().elidedText(whole, Qt::ElideMiddle, readout_->width())
+               : whole;
+  board_->SetReadoutTip(text == whole ? QString() : whole);
   if (!readout_ || readout_->text() == text) return;
   // In the colour of the board's own texts, which stands out from the board's background.
   const QColor ink = ResolveColor(session_.Colours().GridTextColor);
