@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "platform/numbers.h"
 #include "scripted_layout_dialogs.h"
 #include "session/window_controls.h"
+#include "window/author_window.h"
 #include "window/window_placement.h"
 #include "window_fixture.h"
 
@@ -84,6 +86,31 @@ class ScaledWindowTest : public QObject, private WindowFixture {
     QCOMPARE(files.asked.filter("changes").size(), 1);
     files.save_changes = {fieldlab::app::LayoutDialogs::SaveChanges::Discard};
     QVERIFY(top->close());
+  }
+
+  // The author window on its own where it fits; on the small scaled screen in a frame that fits
+  // it and scrolls, so every text can be read and the close box is on the screen.
+  void TheAuthorWindowFitsTheScreen() {
+    fieldlab::app::Tfrm2 author;
+    for (int round = 0; round < 2; ++round) {
+      author.ShowFromButton();
+      QWidget* shown = author.window();
+      QVERIFY(QTest::qWaitForWindowExposed(shown));
+      QVERIFY(shown->screen()->availableGeometry().contains(shown->geometry()));
+      auto* frame = qobject_cast<QScrollArea*>(shown);
+      QCOMPARE(bool(frame), Ratio() == 2);
+      if (frame) {
+        QCOMPARE(frame->widget(), &author);
+        QVERIFY(author.width() >= 790 && author.height() >= 556);
+        QVERIFY(frame->horizontalScrollBar()->maximum() > 0);
+        QVERIFY(frame->verticalScrollBar()->maximum() > 0);
+      } else {
+        QCOMPARE(author.size(), QSize(790, 116));
+      }
+      // Closed, it hides; the button shows it again.
+      shown->close();
+      QVERIFY(!author.isVisible());
+    }
   }
 
   void ControlsKeepTheirPlaces() {

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QScrollArea>
 #include <QString>
 #include <algorithm>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "app/version.h"
 #include "platform/canvas.h"
 #include "toolkit/fonts.h"
+#include "window/window_placement.h"
 
 namespace fieldlab::app {
 
@@ -165,10 +167,19 @@ Tfrm2::Tfrm2(QWidget* parent) : QWidget(parent, Qt::Window) {
   placed_ = QPoint(2, 90);
 }
 
+Tfrm2::~Tfrm2() = default;
+
 void Tfrm2::ShowFromButton() {
   if (isVisible()) return;
-  show();  // a window mapped afresh comes up on top
-  activateWindow();
+  // A window mapped afresh comes up on top.
+  if (!frame_) {
+    frame_ = ShowFitted(*this, kContentSize);
+  } else {
+    show();  // closed in its frame, the window hid itself
+  }
+  QWidget* shown = frame_ ? static_cast<QWidget*>(frame_.get()) : this;
+  shown->show();
+  shown->activateWindow();
 }
 
 QPoint Tfrm2::SnapToArea(const QRect& frame, const QRect& area, int buffer) {

@@ -2,9 +2,12 @@
 #pragma once
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QWidget>
+#include <memory>
 
 class QLabel;
+class QScrollArea;
 
 namespace fieldlab::app {
 
@@ -15,6 +18,7 @@ class Tfrm2 : public QWidget {
 
  public:
   explicit Tfrm2(QWidget* parent = nullptr);
+  ~Tfrm2() override;
 
   // Button1Click of the main window: shows and activates the window when it is hidden; when it
   // is already visible nothing changes (it is not brought to the front).
@@ -26,6 +30,8 @@ class Tfrm2 : public QWidget {
   static QPoint SnapToArea(const QRect& frame, const QRect& area, int buffer);
 
   static constexpr int kSnapBuffer = 10;
+  // How far the window's texts reach: the window opened in full.
+  static constexpr QSize kContentSize{790, 556};
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -33,6 +39,8 @@ class Tfrm2 : public QWidget {
 
  private:
   QLabel* label1_ = nullptr;
+  // Where the screen is too small for the whole window, the frame that scrolls it.
+  std::unique_ptr<QScrollArea> frame_;
   // The last outer position that the program itself set or accepted; a move event that reports
   // it again is the platform placing the window, not a drag.
   QPoint placed_;

@@ -38,11 +38,15 @@ QSize ScrollingFrameSize(QSize content, QSize room, int bar) {
 }
 
 std::unique_ptr<QScrollArea> ShowMainWindow(QWidget& frm) {
+  return ShowFitted(frm, frm.size());
+}
+
+std::unique_ptr<QScrollArea> ShowFitted(QWidget& frm, QSize content) {
   QScreen* screen = QGuiApplication::screenAt(frm.pos());
   if (!screen) screen = QGuiApplication::primaryScreen();
   const QRect available = screen ? screen->availableGeometry() : QRect();
   // The frame of a window is known only once it is shown; the designed one stands in for it.
-  const QRect outer(frm.pos(), frm.size().grownBy(kDesignedFrame));
+  const QRect outer(frm.pos(), content.expandedTo(frm.size()).grownBy(kDesignedFrame));
   if (!screen || screen->devicePixelRatio() == 1.0 || available.contains(outer)) {
     frm.show();
     return nullptr;
@@ -51,15 +55,17 @@ std::unique_ptr<QScrollArea> ShowMainWindow(QWidget& frm) {
   auto frame = std::make_unique<ScrollingFrame>();
   frame->setWindowTitle(frm.windowTitle());
   frame->setWindowIcon(frm.windowIcon());
+  frame->setAttribute(Qt::WA_QuitOnClose, frm.testAttribute(Qt::WA_QuitOnClose));
   frame->setFrameShape(QFrame::NoFrame);
-  // The window grows with the frame as it would on its own, and never shrinks below its size.
+  // The window grows with the frame as it would on its own, and never shrinks below what its
+  // controls need.
   frame->setWidgetResizable(true);
-  frm.setMinimumSize(frm.size());
-  const QSize content = frm.size();
+  const QSize designed = frm.size();
+  frm.setMinimumSize(content.expandedTo(designed));
   frame->setWidget(&frm);
   const QSize room = available.size().shrunkBy(kDesignedFrame);
   const QSize size =
-      ScrollingFrameSize(content, room, frame->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+      ScrollingFrameSize(designed, room, frame->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
   frame->resize(size);
   // As near the designed place as the screen allows.
   const QSize outside = size.grownBy(kDesignedFrame);

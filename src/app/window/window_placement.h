@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Where the main window opens. Where it fits its screen it shows as designed, at its place. On a
+// Where the windows open. Where a window fits its screen it shows as designed, at its place. On a
 // scaled screen too small for it (scale 2 on 1280 x 1024 leaves 640 x 512) it opens in a frame
-// that fits the screen and scrolls, so that every control can still be reached.
+// that fits the screen and scrolls, so that every control and text can still be reached.
 #include <QMargins>
 #include <QRect>
 #include <QScrollArea>
@@ -18,7 +18,12 @@ inline constexpr QMargins kDesignedFrame(4, 23, 4, 4);
 // of `bar` pixels where it does not.
 QSize ScrollingFrameSize(QSize content, QSize room, int bar);
 
-// Shows `frm`; returns the frame it was put in, or null where it shows on its own.
+// Shows `window`, whose controls reach as far as `content`: as designed where that fits its
+// screen, else in a frame that fits the screen and scrolls, which is returned (null otherwise).
+// In the frame the window keeps at least that size and grows with the frame.
+std::unique_ptr<QScrollArea> ShowFitted(QWidget& window, QSize content);
+
+// The same for the main window, whose controls fill its client area.
 std::unique_ptr<QScrollArea> ShowMainWindow(QWidget& frm);
 
 }  // namespace fieldlab::app
