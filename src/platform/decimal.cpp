@@ -19,13 +19,6 @@ namespace fieldlab::platform {
 
 namespace {
 
-constexpr std::array<std::uint64_t, 20> kPow10 = [] {
-  std::array<std::uint64_t, 20> powers{};
-  powers[0] = 1;
-  for (std::size_t k = 1; k < powers.size(); ++k) powers[k] = powers[k - 1] * 10;
-  return powers;
-}();
-
 // Up to 5^27, the largest below 2^63.
 constexpr std::array<std::uint64_t, 28> kPow5 = [] {
   std::array<std::uint64_t, 28> powers{};
@@ -187,10 +180,10 @@ std::optional<ScaledInterval> ScaleInterval(std::uint64_t m, std::uint64_t gap, 
   for (std::size_t i = 0; i < 3; ++i) {
     const std::uint64_t sum = product[i] + twice_power[i];
     high[i] = sum + carry;
-    carry = (sum < product[i]) | (high[i] < sum);
+    carry = (sum < product[i]) || (high[i] < sum);
     const std::uint64_t difference = product[i] - gap_power[i];
     low[i] = difference - borrow;
-    borrow = (product[i] < gap_power[i]) | (difference < borrow);
+    borrow = (product[i] < gap_power[i]) || (difference < borrow);
   }
   // Bits k to k + 63 of each; nothing may lie above them.
   const auto word = static_cast<std::size_t>(k / 64);
