@@ -257,7 +257,8 @@ TEST_F(ReportFileTest, OldReportHeldOpenIsKept) {
   std::ifstream held(dir / "potenc.txt");
   EXPECT_EQ(Outcome(), "File access denied | potenc.txt=old");
 }
-#else
+#elif !defined(__EMSCRIPTEN__)
+// Processes, users, special files and file-size limits, which WebAssembly under node has not.
 TEST_F(ReportFileTest, WriteFailingMidwayLeavesNoHalfReport) {
   // A file size limit fails a write after the first lines with EFBIG, which has no text.
   struct sigaction ignore {
@@ -428,7 +429,7 @@ TEST_F(ReportFileTest, FailingRenameKeepsTheOldReport) {
             }),
             "File access denied | potenc.txt=old");
 }
-#endif  // _WIN32
+#endif  // _WIN32, __EMSCRIPTEN__
 
 #ifdef __linux__
 // A full disk: a small file system of its own in a private mount table, so that it goes with the
