@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Debian's Chromium, headless, driven by puppeteer-core: a fresh profile per browser, no
 // network of its own, downloads into a folder the test names.
-import {mkdtempSync, rmSync, readdirSync, readFileSync, existsSync, statSync} from 'node:fs';
+import {existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, unlinkSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
 import {pathToFileURL} from 'node:url';
@@ -24,7 +24,8 @@ export async function launch({scale = 1, width = 643, height = 439, lang = 'ru-R
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
     executablePath: CHROMIUM, headless: true, args, defaultViewport: null,
-    env: {...process.env, LANG: lang.replace('-', '_') + '.UTF-8', LANGUAGE: lang},
+    // A locale the system has, so that file names keep their letters; the page's language is --lang.
+    env: {...process.env, LANG: 'C.UTF-8', LC_ALL: 'C.UTF-8', LANGUAGE: lang},
   });
   const close = browser.close.bind(browser);
   browser.close = async () => {
@@ -35,7 +36,8 @@ export async function launch({scale = 1, width = 643, height = 439, lang = 'ru-R
 }
 
 // A page of the browser with what it logs kept, its downloads going to a folder of their own.
-export async function openPage(browser, url = PAGE_URL, {width = 643, height = 439, scale = 1} = {}) {
+export async function openPage(browser, url = PAGE_URL,
+                               {width = 643, height = 439, scale = 1, locale = 'ru-RU'} = {}) {
   const page = await browser.newPage();
   await page.setViewport({width, height, deviceScaleFactor: scale});
   page.errors = [];
@@ -47,13 +49,16 @@ export async function openPage(browser, url = PAGE_URL, {width = 643, height = 4
   const session = await page.createCDPSession();
   await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: page.downloads,
                                                      eventsEnabled: true});
+  // The browser's language, whose decimal separator the page takes.
+  await session.send('Emulation.setLocaleOverride', {locale});
   page.cdp = session;
   await page.goto(url);
   await page.waitForFunction(() => document.documentElement.dataset.ready === 'true', {timeout: 20000});
   return page;
 }
 
-// The file downloaded under this name, once it is complete.
+// The file downloaded under this name, once it is complete; taken away, so that the next one of
+// the name lands there again.
 export async function download(page, name, timeout = 10000) {
   const path = join(page.downloads, name);
   const deadline = Date.now() + timeout;
@@ -61,9 +66,60 @@ export async function download(page, name, timeout = 10000) {
     if (existsSync(path) && !readdirSync(page.downloads).some((f) => f.endsWith('.crdownload'))) {
       const size = statSync(path).size;
       await new Promise((r) => setTimeout(r, 50));
-      if (statSync(path).size === size) return readFileSync(path);
+      if (statSync(path).size === size) {
+        const bytes = readFileSync(path);
+        unlinkSync(path);
+        return bytes;
+      }
     }
     await new Promise((r) => setTimeout(r, 50));
   }
   throw new Error(`no download ${name} in ${page.downloads}: ${readdirSync(page.downloads)}`);
+}
+
+// Waits until the module has finished what it was doing and no box is open.
+export async function idle(page) {
+  await page.waitForFunction(() => window.fieldlab.idle(), {timeout: 10000});
+}
+
+// The box open now: its title, text and button captions.
+export async function openBox(page) {
+  await page.waitForSelector('dialog.fl-dialog[open]', {timeout: 10000});
+  return page.$eval('dialog.fl-dialog[open]', (d) => ({
+    title: d.querySelector('.fl-title').textContent,
+    text: d.querySelector('.fl-text')?.textContent ?? d.querySelector('.fl-prompt')?.textContent,
+    buttons: [...d.querySelectorAll('.fl-buttons button')].map((b) => b.textContent),
+  }));
+}
+
+// A stroke on the board from one window pixel to another, with Ctrl held if asked.
+export async function stroke(page, x0, y0, x1, y1, {ctrl = false, button = 'left'} = {}) {
+  if (ctrl) await page.keyboard.down('Control');
+  await page.mouse.move(x0, y0);
+  await page.mouse.down({button});
+  await page.mouse.move(x1, y1);
+  await page.mouse.up({button});
+  if (ctrl) await page.keyboard.up('Control');
+}
+
+// The board's pixels as the canvas holds them: width, height and RGBA bytes.
+export async function boardPixels(page) {
+  const {width, height, data} = await page.evaluate(() => {
+    const board = document.getElementById('board');
+    const image = board.getContext('2d').getImageData(0, 0, board.width, board.height);
+    let binary = '';
+    for (let i = 0; i < image.data.length; i += 0x8000) {
+      binary += String.fromCharCode(...image.data.subarray(i, i + 0x8000));
+    }
+    return {width: board.width, height: board.height, data: btoa(binary)};
+  });
+  return {width, height, data: Buffer.from(data, 'base64')};
+}
+
+// A file handed to the page's file picker (Ctrl+O).
+export async function openLayout(page, path) {
+  const [chooser] = await Promise.all([page.waitForFileChooser({timeout: 10000}),
+                                       page.keyboard.down('Control').then(() => page.keyboard.press('o'))
+                                         .then(() => page.keyboard.up('Control'))]);
+  await chooser.accept([path]);
 }
