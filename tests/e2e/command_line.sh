@@ -34,7 +34,14 @@ check "a bad option" run 2 --no-such-option
 check "a bad option prints the usage" grep -q -- '--report' err.txt
 check "-o alone" run 2 -o x.txt
 check "--export needs -o" run 2 --export a.fieldlab
-check "a stray argument" run 2 stray
+check "two stray arguments" run 2 stray other
+# The window, asked for where no display is, says so in one line with what works without it.
+for args in "" "lab.fieldlab"; do
+  check "no display for the window: '$args'" run 1 $args
+  check "one line that names --report, --export and --help" bash -c \
+    '[[ $(wc -l <err.txt) == 1 ]] && grep -q -- --report err.txt && grep -q -- --export err.txt &&
+     grep -q -- --help err.txt'
+done
 
 printf 'fieldlab-layout 1\n# two nodes at 7 V\nnode 5 3 7\nnode 5 4 7\nend\n' >plates.fieldlab
 "$REPORT_FOR" 7 5 3 5 4 >expected.txt

@@ -31,10 +31,10 @@ wait_title() {
   done
   fail "title '$(xdotool getwindowname "$1")' does not match '$2'"
 }
-start() {
-  "$FIELDLAB" >>"$WORK/app.log" 2>&1 &
+start() {  # start [LAYOUT]: the program, with a layout to open as a file manager names it
+  "$FIELDLAB" "$@" >>"$WORK/app.log" 2>&1 &
   APP_PID=$!
-  MAIN=$(wait_window '^ЛАБА ПО ТОЭ')
+  MAIN=$(wait_window 'ЛАБА ПО ТОЭ')  # with a layout opened, its name comes first
   xdotool windowfocus --sync "$MAIN"  # no window manager gives it the keyboard
 }
 # Types a file name into the file dialog with this title and takes it.
@@ -103,14 +103,17 @@ report
 cmp potenc.txt "$WORK/built.txt" || fail "Ctrl+Z did not bring the layout back"
 
 # Closed with nothing unsaved: no question, the program ends.
-"$CLOSE_WINDOW" "$MAIN"
-for ((i = 0; i < WAIT * 10; i++)); do
-  kill -0 "$APP_PID" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$APP_PID" 2>/dev/null && fail "the program did not end when its window closed"
-wait "$APP_PID" || fail "the program ended with an error"
-APP_PID=""
+close_program() {
+  "$CLOSE_WINDOW" "$MAIN"
+  for ((i = 0; i < WAIT * 10; i++)); do
+    kill -0 "$APP_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$APP_PID" 2>/dev/null && fail "the program did not end when its window closed"
+  wait "$APP_PID" || fail "the program ended with an error"
+  APP_PID=""
+}
+close_program
 rm potenc.txt
 
 start
@@ -119,6 +122,14 @@ answer_file_dialog 'Открыть схему' 'lab.fieldlab'
 wait_title "$MAIN" '^lab\.fieldlab — '
 report
 cmp potenc.txt "$WORK/built.txt" || fail "the opened layout gives another potenc.txt"
+
+# Started with the file's name, as a double-click in a file manager starts it.
+close_program
+rm potenc.txt
+start lab.fieldlab
+wait_title "$MAIN" '^lab\.fieldlab — '
+report
+cmp potenc.txt "$WORK/built.txt" || fail "the layout named on the command line gives another potenc.txt"
 
 [[ $(ls -A "$WORK/config") == "" ]] || fail "settings were stored: $(ls -A "$WORK/config")"
 [[ $(ls -A "$WORK/home") == "" ]] || fail "files in the home folder: $(ls -A "$WORK/home")"

@@ -69,9 +69,15 @@ int Fail(const QString& message) {
 }  // namespace
 
 bool WantsWindow(int argc, char** argv) {
+  bool file = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
-    if (arg.size() < 2 || arg[0] != '-') return false;  // a stray argument: the usage says why
+    if (arg.size() < 2 || arg[0] != '-') {
+      // One layout file to open; a second one is a stray argument, which the usage explains.
+      if (file) return false;
+      file = true;
+      continue;
+    }
     arg.remove_prefix(arg[1] == '-' ? 2 : 1);
     const std::string_view name = arg.substr(0, arg.find('='));
     const bool with_value = OneOf(kToolkitOptionsWithValue, name);
@@ -80,6 +86,34 @@ bool WantsWindow(int argc, char** argv) {
     if (with_value && name.size() == arg.size()) ++i;  // the value follows
   }
   return true;
+}
+
+std::optional<QString> NoDisplay(int argc, char** argv) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "-platform" || arg == "--platform" || arg.rfind("-platform=", 0) == 0 ||
+        arg.rfind("--platform=", 0) == 0) {
+      return std::nullopt;
+    }
+  }
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  const bool x11 = !qgetenv("DISPLAY").isEmpty();
+  const bool wayland = !qgetenv("WAYLAND_DISPLAY").isEmpty();
+  const bool shown = platform.isEmpty()               ? x11 || wayland
+                     : platform.startsWith("xcb")     ? x11
+                     : platform.startsWith("wayland") ? wayland
+                                                      : true;  // offscreen, vnc, a framebuffer
+  if (!shown) {
+    return QString::fromUtf8(
+        "fieldlab: нет дисплея, окно программы не открыть; без окна работают "
+        "fieldlab --report, --export и --help.");
+  }
+#else
+  static_cast<void>(argc);
+  static_cast<void>(argv);
+#endif
+  return std::nullopt;
 }
 
 std::variant<CommandLine, int> ParseCommandLine(const QStringList& arguments) {
@@ -103,6 +137,9 @@ std::variant<CommandLine, int> ParseCommandLine(const QStringList& arguments) {
                                   QString::fromUtf8("Файл, в который записать результат."),
                                   QString::fromUtf8("файл"));
   parser.addOptions({report, picture, output});
+  parser.addPositionalArgument(QString::fromUtf8("схема.fieldlab"),
+                               QString::fromUtf8("Схема, которую открыть в окне."),
+                               QString::fromUtf8("[схема.fieldlab]"));
 
   const QString usage = parser.helpText();
   auto refuse = [&](const QString& problem) {
@@ -118,14 +155,15 @@ std::variant<CommandLine, int> ParseCommandLine(const QStringList& arguments) {
     Print(stdout, QStringLiteral("fieldlab %1\n").arg(QString::fromUtf8(kVersion)));
     return 0;
   }
-  if (!parser.positionalArguments().isEmpty()) {
-    return refuse(QString::fromUtf8("лишние аргументы: ") +
-                  parser.positionalArguments().join(QLatin1Char(' ')));
-  }
-
   CommandLine command;
   const bool to_report = parser.isSet(report);
   const bool to_export = parser.isSet(picture);
+  // One layout file for the window to open, and nothing else with it.
+  const QStringList positional = parser.positionalArguments();
+  if (positional.size() > 1 || (!positional.isEmpty() && (to_report || to_export))) {
+    return refuse(QString::fromUtf8("лишние аргументы: ") + positional.join(QLatin1Char(' ')));
+  }
+  if (!positional.isEmpty()) command.layout = positional.constFirst();
   if (to_report && to_export) {
     return refuse(QString::fromUtf8("--report и --export нельзя задать вместе"));
   }

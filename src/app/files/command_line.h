@@ -4,6 +4,7 @@
 // on a layout file without a display, for teachers who check many variants.
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <variant>
 
 namespace fieldlab::app {
@@ -11,13 +12,19 @@ namespace fieldlab::app {
 struct CommandLine {
   enum class Mode { Window, Report, Export };
   Mode mode = Mode::Window;
-  QString layout;  // the layout file of --report or --export
+  QString layout;  // the layout file of --report or --export, or the one the window opens
   QString output;  // -o; for --report it defaults to potenc.txt in the current folder
 };
 
-// True when the command line holds nothing but the toolkit's own options (-style, -platform, …):
-// the window opens. Anything else is answered without a display, the usage included.
+// True when the command line holds nothing but the toolkit's own options (-style, -platform, …)
+// and at most one name of a layout file to open (as a file manager starts the program): the
+// window opens. Anything else is answered without a display, the usage included.
 bool WantsWindow(int argc, char** argv);
+
+// The line that says the window cannot open, when the window is wanted and no display is there
+// to show it (the toolkit would abort); nothing when there is one, or when the toolkit is told
+// which platform to use.
+std::optional<QString> NoDisplay(int argc, char** argv);
 
 // Parses the arguments, the program's name first. When the program is to end at once (--help,
 // --version, a bad option) it prints what is asked or what is wrong, with the usage, and gives

@@ -76,6 +76,8 @@ class Tfrm : public QWidget, private session::Face {
   // the upper arm and on their shortcuts.
   // Opens a layout file chosen in a dialog; false when nothing was opened.
   bool OpenLayout();
+  // Opens this layout file, without asking for it; false when nothing was opened.
+  bool OpenLayoutFile(const QString& path);
   bool SaveLayout();
   bool SaveLayoutAs();
   // Where those commands ask for file names; the Qt dialogs until set.

@@ -68,6 +68,10 @@ bool Tfrm::OpenLayout() {
       LayoutFile().isEmpty() ? QDir::currentPath() : QFileInfo(LayoutFile()).absolutePath();
   const QString path = FileQuestions().OpenFileName(this, folder);
   if (path.isEmpty()) return false;
+  return OpenLayoutFile(path);
+}
+
+bool Tfrm::OpenLayoutFile(const QString& path) {
   std::variant<QByteArray, QString> read = ReadLayoutBytes(path);
   if (const QString* why = std::get_if<QString>(&read)) {
     dialogs_->ShowError(Utf8(*why));
