@@ -31,6 +31,7 @@ async function start(data) {
   core.afterCall = () => win.update();
   core.read('fl_init', null, ['number', 'number'], [decimalSeparator().charCodeAt(0), win.wantedRatio()]);
   win.ratio = core.read('fl_ratio', 'number');
+  win.started = true;
   // The first edit box holds the focus at the start, its text selected.
   win.controls.fa1.focus();
   win.controls.fa1.select();

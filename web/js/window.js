@@ -30,6 +30,7 @@ class PageWindow {
     this.commands = null;
     this.author = null;
     this.plainTitle = WINDOW_TITLE;
+    this.started = false;  // the session begun and the first paint asked for
     document.title = this.plainTitle;
     this.build();
   }
@@ -164,7 +165,7 @@ class PageWindow {
 
   updateRatio() {
     const wanted = this.wantedRatio();
-    if (wanted === this.ratio || !this.core.idle) return;
+    if (!this.started || wanted === this.ratio || !this.core.idle) return;
     this.ratio = wanted;
     this.core.read('fl_set_ratio', null, ['number'], [wanted]);
     this.core.act('fl_paint', null, [], []);
