@@ -27,12 +27,14 @@ std::optional<NodeReading> ReadNode(const field::State& state, int x, int y);
 
 // The magnitude of the field at a node of the cross, in V/mm: the potential's slope along each
 // axis by central differences over two steps, or over one step towards the inside where the
-// neighbour lies off the cross.
-double FieldStrength(const field::Grid& potential, int row, int col);
+// neighbour lies off the cross. At a fixed node each axis takes the one step towards its free
+// neighbour, or of two free ones towards the stronger field.
+double FieldStrength(const field::State& state, int row, int col);
 
 // "точка 38: φ = 7,7703 В, E ≈ 0,230 В/мм" (the number only for a measuring point): the
 // potential to four decimals, the field strength to three, with the program's decimal
-// separator; magnitudes of 1e15 and more as FloatToStr writes them.
+// separator; a potential below 0,0001 V with four significant digits and a field below
+// 0,0005 V/mm with three; magnitudes of 1e15 and more as FloatToStr writes them.
 std::string ReadoutText(const NodeReading& reading);
 
 }  // namespace fieldlab::edit

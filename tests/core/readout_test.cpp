@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -95,8 +96,38 @@ TEST(ReadoutTest, StartUpFieldAndAFlatOne) {
   EXPECT_EQ(ReadoutText(*ReadNode(solved, 50, 235)), "φ = 12,0000 В, E ≈ 0,600 В/мм");
   // A flat field has no strength, at the rim as inside.
   const field::State flat = testing::FlatField(18);
-  EXPECT_EQ(FieldStrength(flat.Potential, 5, 10), 0.0);
-  EXPECT_EQ(FieldStrength(flat.Potential, 10, 15), 0.0);
+  EXPECT_EQ(FieldStrength(flat, 5, 10), 0.0);
+  EXPECT_EQ(FieldStrength(flat, 10, 15), 0.0);
+}
+
+// A plate at 9 V along row 5 over columns 8..12, on the start-up field: 6 V above the node read
+// and 8 V below it. A difference across the plate (0.1 V/mm) would average its two sides.
+TEST(ReadoutTest, AtAnElectrodeTheFieldIsTakenTowardsItsFreeSide) {
+  field::State state = testing::SolvedField();
+  for (int c = 8; c <= 12; ++c) state.FixedPotential[5][c] = state.Potential[5][c] = 9;
+  state.Potential[6][10] = 6;
+  state.Potential[4][10] = 8;
+  state.Potential[6][12] = 7.5f;
+  state.Potential[4][12] = 7.5f;
+  state.Potential[5][13] = 8.5f;
+  const struct {
+    const char* name;
+    int row, col;
+    double strength;
+  } cases[] = {
+      // Along the plate nothing changes; across it the stronger side, 3 V over 10 mm.
+      {"inside the plate: the stronger of its two sides", 5, 10, 0.3},
+      // Both sides alike (1.5 V); across the end the one free neighbour, 0.5 V to the right.
+      {"the plate's end: its free neighbour", 5, 12, std::hypot(0.05, 0.15)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NEAR(FieldStrength(state, c.row, c.col), c.strength, 1e-12);
+  }
+  // A free node beside the plate keeps its central differences.
+  const double across = (double{state.Potential[6][11]} - state.Potential[6][9]) / 20;
+  const double up = (double{state.Potential[7][10]} - state.Potential[5][10]) / 20;
+  EXPECT_EQ(FieldStrength(state, 6, 10), std::sqrt(across * across + up * up));
 }
 
 TEST(ReadoutTest, TextRoundsFromTheExactValueWithTheProgramsSeparator) {
@@ -122,10 +153,14 @@ TEST(ReadoutTest, TextRoundsFromTheExactValueWithTheProgramsSeparator) {
        ',',
        {1, 10, {}, 0.03125f, 0.0625},
        "φ = 0,0312 В, E ≈ 0,062 В/мм"},
-      {"tiny negative shows no sign",
+      {"a zero shows no sign", ',', {1, 10, {}, -0.0f, 0}, "φ = 0,0000 В, E ≈ 0,000 В/мм"},
+      {"tiny values with their significant digits",
        ',',
-       {1, 10, {}, -0.00004f, 0},
-       "φ = 0,0000 В, E ≈ 0,000 В/мм"},
+       {1, 10, {}, -0.00004f, 0.0004},
+       "φ = -0,00004000 В, E ≈ 0,000400 В/мм"},
+      {"tinier still", ',', {1, 10, {}, 3.2e-7f, 1e-6}, "φ = 0,0000003200 В, E ≈ 0,00000100 В/мм"},
+      // The Single nearest 0.0001 lies below it; 0.0005 as a double lies above.
+      {"at the thresholds", ',', {1, 10, {}, 0.0001f, 0.0005}, "φ = 0,0001000 В, E ≈ 0,001 В/мм"},
       {"negative", ',', {1, 10, {}, -1.5f, 2.25}, "φ = -1,5000 В, E ≈ 2,250 В/мм"},
       {"huge values as FloatToStr writes them",
        ',',
