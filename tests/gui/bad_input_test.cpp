@@ -142,10 +142,8 @@ class BadInputTest : public QObject, private WindowFixture {
   Q_OBJECT
 
  private slots:
-  void cleanup() {
-    frm_.reset();
-    platform::SetDecimalSeparator(',');
-  }
+  void initTestCase() { platform::SetDecimalSeparator(','); }
+  void cleanup() { frm_.reset(); }
 
   void WhatTheStudentSeesAfterTyping_data() {
     QTest::addColumn<int>("index");
@@ -154,7 +152,7 @@ class BadInputTest : public QObject, private WindowFixture {
   void WhatTheStudentSeesAfterTyping() {
     QFETCH(int, index);
     const Case& row = kCases[static_cast<std::size_t>(index)];
-    platform::SetDecimalSeparator(row.separator);
+    const fieldlab::testing::SeparatorScope separator(row.separator);
     dialogs_ = ScriptedDialogs();
     dialogs_.inputs = {"7", row.text};
     dialogs_.answers = {platform::Answer::Yes};

@@ -232,7 +232,7 @@ class RandomUseTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void cleanup() { platform::SetDecimalSeparator(','); }
+  void initTestCase() { platform::SetDecimalSeparator(','); }
 
   void GridsStaySoundUnderRandomUse_data() {
     QTest::addColumn<unsigned>("seed");
@@ -243,7 +243,7 @@ class RandomUseTest : public QObject {
   void GridsStaySoundUnderRandomUse() {
     QFETCH(unsigned, seed);
     // Both separators: the defaults must follow the one in force.
-    platform::SetDecimalSeparator(seed % 3 == 0 ? '.' : ',');
+    const fieldlab::testing::SeparatorScope separator(seed % 3 == 0 ? '.' : ',');
     QTemporaryDir folder;  // the report file goes here
     QVERIFY(folder.isValid());
     const QString previous = QDir::currentPath();

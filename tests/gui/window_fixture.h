@@ -6,6 +6,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "platform/numbers.h"
 #include "scripted_dialogs.h"
 #include "window/main_window.h"
 
@@ -18,6 +19,21 @@ T* FindControl(const QWidget& window, const char* name) {
   if (!widget) qFatal("no control %s", name);
   return widget;
 }
+
+// The decimal separator for a scope; the one before comes back however the scope ends, an early
+// failing check included.
+class SeparatorScope {
+ public:
+  explicit SeparatorScope(char separator) : before_(platform::DecimalSeparator()) {
+    platform::SetDecimalSeparator(separator);
+  }
+  ~SeparatorScope() { platform::SetDecimalSeparator(before_); }
+  SeparatorScope(const SeparatorScope&) = delete;
+  SeparatorScope& operator=(const SeparatorScope&) = delete;
+
+ private:
+  char before_;
+};
 
 class WindowFixture {
  protected:
