@@ -37,7 +37,7 @@ export async function launch({scale = 1, width = 643, height = 439, lang = 'ru-R
 
 // A page of the browser with what it logs kept, its downloads going to a folder of their own.
 export async function openPage(browser, url = PAGE_URL,
-                               {width = 643, height = 439, scale = 1, locale = 'ru-RU'} = {}) {
+                               {width = 643, height = 439, scale = 1, locale = 'ru-RU', before = null} = {}) {
   const page = await browser.newPage();
   await page.setViewport({width, height, deviceScaleFactor: scale});
   page.errors = [];
@@ -52,6 +52,7 @@ export async function openPage(browser, url = PAGE_URL,
   // The browser's language, whose decimal separator the page takes.
   await session.send('Emulation.setLocaleOverride', {locale});
   page.cdp = session;
+  if (before) await before(page);
   await page.goto(url);
   await page.waitForFunction(() => document.documentElement.dataset.ready === 'true', {timeout: 20000});
   return page;
