@@ -19,7 +19,7 @@ export async function launch({scale = 1, width = 643, height = 439, lang = 'ru-R
     '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     `--user-data-dir=${profile}`, `--lang=${lang}`, `--force-device-scale-factor=${scale}`,
-    `--window-size=${width},${height}`, '--hide-scrollbars', '--font-render-hinting=none',
+    `--window-size=${width},${height}`, '--hide-scrollbars',
   ];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({

@@ -5,12 +5,17 @@
 // cover at least half of one.
 'use strict';
 
+// The coverage from which a device pixel counts as ink: a little under half, so that thin
+// diagonals and the stems of the smallest sizes hold together.
+const INK = 100;
+
 class TextFace {
   constructor(metrics) {
     this.metrics = metrics.regular;
     this.measure = document.createElement('canvas').getContext('2d');
     this.scratch = document.createElement('canvas');
     this.scratchContext = this.scratch.getContext('2d', {willReadFrequently: true});
+    this.glyphs = new Map();  // pixel size and glyph: its pixels
   }
 
   // Cell metrics of a text at 1:1.
@@ -25,29 +30,58 @@ class TextFace {
   }
 
   // [advance, height, count, x0, y0, x1, y1, ...]: the glyphs' device pixels from the cell's
-  // top-left corner.
+  // top-left corner. Each glyph stands at its place in the text (kerning included), a fraction
+  // of a device pixel to the side where its stems then cover whole pixels, as hinting would put
+  // them: a stem astride two pixels at half coverage each would otherwise fall away.
   layOut(points, text, ratio) {
     const cell = this.cell(points, text);
-    const margin = 8 * ratio;
-    const width = Math.min(16384, cell.advance * ratio + 2 * margin);
-    const height = cell.height * ratio + 2 * margin;
+    const size = cell.px * ratio;
+    const baseline = cell.ascent * ratio;
+    const pixels = [];
+    this.measure.font = `${cell.px}px ${FONT_FAMILY}`;
+    let i = 0;
+    for (const glyph of text) {
+      const x = Math.round(this.measure.measureText(text.slice(0, i)).width * ratio);
+      i += glyph.length;
+      if (glyph.trim() === '') continue;
+      const mask = this.glyph(glyph, size);
+      for (let k = 0; k < mask.length; k += 2) pixels.push(x + mask[k], baseline + mask[k + 1]);
+    }
+    return {advance: cell.advance, height: cell.height, pixels};
+  }
+
+  // The solid pixels of one glyph at a pixel size, from its origin on the baseline.
+  glyph(glyph, size) {
+    const key = size + ' ' + glyph;
+    const known = this.glyphs.get(key);
+    if (known) return known;
+    const pad = Math.ceil(size / 2) + 2;
+    const width = 2 * size + 2 * pad;
+    const height = 2 * size + 2 * pad;
     const canvas = this.scratch;
     if (canvas.width < width) canvas.width = width;
     if (canvas.height < height) canvas.height = height;
     const ctx = this.scratchContext;
-    ctx.clearRect(0, 0, width, height);
-    ctx.font = `${cell.px * ratio}px ${FONT_FAMILY}`;
+    ctx.font = `${size}px ${FONT_FAMILY}`;
     ctx.fillStyle = '#000';
     ctx.textBaseline = 'alphabetic';
-    ctx.fillText(text, margin, margin + cell.ascent * ratio);
-    const data = ctx.getImageData(0, 0, width, height).data;
-    const pixels = [];
-    for (let y = 0; y < height; ++y) {
-      const row = y * width * 4;
-      for (let x = 0; x < width; ++x) {
-        if (data[row + x * 4 + 3] >= 128) pixels.push(x - margin, y - margin);
+    let best = null;
+    for (const shift of [0, 0.125, 0.25, 0.375, 0.5, -0.375, -0.25, -0.125]) {
+      ctx.clearRect(0, 0, width, height);
+      ctx.fillText(glyph, pad + shift, pad + size);
+      const data = ctx.getImageData(0, 0, width, height).data;
+      let blur = 0;
+      const mask = [];
+      for (let y = 0; y < height; ++y) {
+        for (let x = 0; x < width; ++x) {
+          const a = data[(y * width + x) * 4 + 3];
+          blur += Math.min(a, 255 - a);
+          if (a >= INK) mask.push(x - pad, y - pad - size);
+        }
       }
+      if (best === null || blur < best.blur) best = {blur, mask};
     }
-    return {advance: cell.advance, height: cell.height, pixels};
+    this.glyphs.set(key, best.mask);
+    return best.mask;
   }
 }
