@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "field/colours.h"
 #include "field/geometry.h"
 #include "field/state.h"
 #include "layout/layout_file.h"
 #include "layout/layout_keys.h"
-#include "field/colours.h"
 #include "platform/decimal.h"
 #include "platform/numbers.h"
 
@@ -29,7 +29,20 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
+// A bad text from the file, quoted in the message: at most this many characters of it, so that
+// a megabyte on one line makes a message that fits a box.
+constexpr std::size_t kQuotedCharacters = 60;
+
 std::string Quote(std::string_view text) {
+  // Cut between characters: before the first byte that starts character number 61.
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte of a UTF-8 sequence
+    if (++characters > kQuotedCharacters) {
+      return "«" + std::string(text.substr(0, i)) + "…»";
+    }
+  }
   return "«" + std::string(text) + "»";
 }
 

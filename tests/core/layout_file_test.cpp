@@ -229,5 +229,36 @@ TEST_F(LayoutFileTest, FilesWrittenByHandOpen) {
   }
 }
 
+// A message quotes at most 60 characters of the bad text, cut between characters, so that a
+// file of one huge line still makes a message that fits a box.
+TEST_F(LayoutFileTest, BadTextsAreQuotedShort) {
+  const std::string key(kMaxFileBytes - 40, 'k');
+  const struct {
+    const char* name;
+    std::string file;
+    std::string message;
+  } cases[] = {
+      {"a key of a megabyte", "fieldlab-layout 1\n" + key + " = 1\nend\n",
+       "строка 2: неизвестный ключ «" + std::string(60, 'k') + "…»"},
+      {"a short key whole", "fieldlab-layout 1\nabc = 1\nend\n",
+       "строка 2: неизвестный ключ «abc»"},
+      {"sixty characters whole", "fieldlab-layout 1\ncc = " + std::string(60, 'y') + "\nend\n",
+       "строка 2: переключатель «cc»: ожидается on или off, а не «" + std::string(60, 'y') + "»"},
+      {"Cyrillic cut between characters",
+       "fieldlab-layout 1\ncurve = " + std::string(58, 'x') + "ЖЖЖ\nend\n",
+       "строка 2: кривизна линий: ожидается straight или smoothed, а не «" + std::string(58, 'x') +
+           "ЖЖ…»"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      ReadLayout(c.file);
+      ADD_FAILURE() << "no error";
+    } catch (const LayoutError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace fieldlab::layout

@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -53,6 +54,44 @@ class QtDialogsTest : public QObject {
     QCOMPARE(title, QStringLiteral("ТОЭ"));
     QCOMPARE(text, QStringLiteral("Floating point overflow."));
     QCOMPARE(icon, QMessageBox::Critical);
+  }
+
+  // No box is larger than the screen: a text too long for it is cut in the middle, and the whole
+  // of it is behind the details button.
+  void BoxesFitTheScreen_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("a word of 32767 characters") << QString(32767, QLatin1Char('x')) << false;
+    QTest::newRow("3000 lines") << QStringLiteral("строка\n").repeated(3000) << false;
+    QTest::newRow("a short text") << QStringLiteral("Floating point overflow") << true;
+  }
+  void BoxesFitTheScreen() {
+    QFETCH(QString, text);
+    QFETCH(bool, whole);
+    QtDialogs dialogs;
+    QSize size;
+    QRect screen;
+    QString shown, details;
+    OnNextModal([&](QWidget* widget) {
+      QMessageBox* box = AsBox(widget);
+      size = box->size();
+      screen = box->screen()->availableGeometry();
+      shown = box->text();
+      details = box->detailedText();
+      box->button(QMessageBox::Ok)->click();
+    });
+    dialogs.ShowError(text.toStdString());
+    QVERIFY2(size.width() <= screen.width() && size.height() <= screen.height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+    const QString full = text + QLatin1Char('.');
+    if (whole) {
+      QCOMPARE(shown, full);
+      QCOMPARE(details, QString());
+    } else {
+      QVERIFY(shown.contains(QChar(0x2026)));
+      QVERIFY(full.startsWith(shown.left(shown.indexOf(QChar(0x2026)))));
+      QCOMPARE(details, full);
+    }
   }
 
   void AskWithItsTitleIconAndButtons() {

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QPushButton>
+#include <QScreen>
 #include <vector>
 
 #include "platform/errors.h"
@@ -27,6 +28,34 @@ class TitleBarCloseWatch : public QObject {
     return QObject::eventFilter(watched, event);
   }
 };
+
+// A box as large as its text asks can be larger than the screen, with its buttons out of reach
+// (a text typed into a box runs to 32767 characters). A text too long for the screen is cut in
+// the middle, and shown whole behind the box's details button.
+void FitOnScreen(QMessageBox& box) {
+  const QScreen* screen = box.screen();
+  if (!screen) return;
+  // Room for the frame and title bar the window system adds.
+  const QSize room = screen->availableGeometry().size() - QSize(16, 48);
+  auto fits = [&] {
+    const QSize hint = box.sizeHint();
+    return hint.width() <= room.width() && hint.height() <= room.height();
+  };
+  if (fits()) return;
+  const QString whole = box.text();
+  auto shortened = [&whole](qsizetype kept) {
+    return whole.left(kept - kept / 2) + QChar(0x2026) + whole.right(kept / 2);
+  };
+  qsizetype low = 0;  // kept characters that fit
+  qsizetype high = whole.size();
+  while (high - low > 1) {
+    const qsizetype mid = low + (high - low) / 2;
+    box.setText(shortened(mid));
+    (fits() ? low : high) = mid;
+  }
+  box.setText(shortened(low));
+  box.setDetailedText(whole);
+}
 
 }  // namespace
 
@@ -49,6 +78,7 @@ void QtDialogs::ShowMessage(const std::string& text) {
   QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(platform::kApplicationTitle),
                   DialogText(text), QMessageBox::Ok, parent_);
   box.setTextFormat(Qt::PlainText);
+  FitOnScreen(box);
   box.exec();
 }
 
@@ -58,6 +88,7 @@ platform::Answer QtDialogs::Ask(platform::AskKind kind, const std::string& text)
                   QString::fromUtf8(platform::AskTitle(kind)), DialogText(text),
                   QMessageBox::Yes | QMessageBox::No, parent_);
   box.setTextFormat(Qt::PlainText);
+  FitOnScreen(box);
   box.setDefaultButton(QMessageBox::Yes);
   box.setEscapeButton(QMessageBox::No);
   TitleBarCloseWatch watch;
@@ -106,6 +137,7 @@ void QtDialogs::ShowError(const std::string& message) {
   QMessageBox box(QMessageBox::Critical, QString::fromUtf8(platform::kApplicationTitle),
                   DialogText(platform::ErrorBoxText(message)), QMessageBox::Ok, parent_);
   box.setTextFormat(Qt::PlainText);
+  FitOnScreen(box);
   box.exec();
 }
 
