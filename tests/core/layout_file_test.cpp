@@ -189,7 +189,7 @@ TEST_F(LayoutFileTest, FilesWrittenByHandOpen) {
          l.fixed = GridAfterReset("abc");
          l.fixed[5][8] = 1;
        }},
-      {"the example of the README",
+      {"a teacher's variant: a comment, texts, a switch, the curve, a colour and nodes",
        "fieldlab-layout 1\n"
        "# Лабораторная 3, вариант 7\n"
        "fa1 = 20\n"

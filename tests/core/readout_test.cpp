@@ -137,7 +137,7 @@ TEST(ReadoutTest, TextRoundsFromTheExactValueWithTheProgramsSeparator) {
     NodeReading reading;
     const char* text;
   } cases[] = {
-      {"the issue's example",
+      {"a measuring point with its number",
        ',',
        {5, 10, 38, 7.4467f, 0.061},
        "точка 38: φ = 7,4467 В, E ≈ 0,061 В/мм"},

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Every float from -pi/2 to pi/2 (float(pi/2) included, both signs): the software sine and
-// cosine against glibc's sinl and cosl, bit for bit. On x86-64 Linux; not part of the build:
-//   g++ -std=c++20 -O2 -Isrc tests/tools/soft_trig_exhaustive.cpp src/platform/soft_extended.cpp \
-//       src/platform/soft_extended_trig.cpp -pthread -o /tmp/exhaustive && /tmp/exhaustive
+// cosine against glibc's sinl and cosl, bit for bit. On x86-64 Linux, on request:
+//   cmake -S . -B build -DFIELDLAB_EXHAUSTIVE=ON && cmake --build build --target soft_trig_exhaustive
+//   ctest --test-dir build -L exhaustive
 #include <atomic>
 #include <cmath>
 #include <cstdint>
