@@ -210,6 +210,97 @@ static_assert(static_cast<float>(SoftExtended(0.1f) * 10) == 1.0f);
 static_assert(static_cast<std::int64_t>(trunc(SoftExtended(-2.5))) == -2);
 static_assert(SoftExtended(2) > SoftExtended(1.5f) && SoftExtended(0) == -SoftExtended(0));
 
+// Where the software type's code takes its rarer paths: a cancellation that leaves the last bits
+// alone (across a binade, normalising by up to 63 places), addends 63 to 65 and 127 to 129
+// binades apart (the rounding and sticky bits of a 64-bit significand and beyond its 128-bit
+// sums), and quotients whose 32-bit digit estimate the long division corrects twice. The
+// expected bits are the x87's.
+TEST(SoftExtendedTest, DirectedCasesOfTheRarerPaths) {
+  struct Case {
+    const char* what;
+    SoftExtended actual, expected;
+  } cases[] = {
+      {"2 - (2 - ulp): the last bit alone",
+       Bits(0x4000, 0x8000000000000000u) - Bits(0x3fff, 0xffffffffffffffffu),
+       Bits(0x3fc0, 0x8000000000000000u)},
+      {"(2 + ulp) - (2 - ulp/2)",
+       Bits(0x4000, 0x8000000000000001u) - Bits(0x3fff, 0xffffffffffffffffu),
+       Bits(0x3fc1, 0xc000000000000000u)},
+      {"1.5 - 1.4999…: 62 places of normalising",
+       Bits(0x3fff, 0xc000000000000000u) - Bits(0x3fff, 0xbfffffffffffffffu),
+       Bits(0x3fc0, 0x8000000000000000u)},
+      {"4 - 3.999…9 across two binades",
+       Bits(0x4001, 0x8000000000000000u) - Bits(0x4000, 0xffffffffffffffffu),
+       Bits(0x3fc1, 0x8000000000000000u)},
+      {"-largest + (largest - ulp)",
+       Bits(0xfffe, 0xffffffffffffffffu) + Bits(0x7ffe, 0xfffffffffffffffeu),
+       Bits(0xffbf, 0x8000000000000000u)},
+      {"1 + 2^-63", Bits(0x3fff, 0x8000000000000000u) + Bits(0x3fc0, 0x8000000000000000u),
+       Bits(0x3fff, 0x8000000000000001u)},
+      {"1 + 2^-63 (1 + ulp)", Bits(0x3fff, 0x8000000000000000u) + Bits(0x3fc0, 0x8000000000000001u),
+       Bits(0x3fff, 0x8000000000000001u)},
+      {"(1 + ulp) - 2^-63", Bits(0x3fff, 0x8000000000000001u) - Bits(0x3fc0, 0x8000000000000000u),
+       Bits(0x3fff, 0x8000000000000000u)},
+      {"1 - 2^-63 (2 - ulp)", Bits(0x3fff, 0x8000000000000000u) - Bits(0x3fc0, 0xffffffffffffffffu),
+       Bits(0x3ffe, 0xfffffffffffffffcu)},
+      {"1 + 2^-64", Bits(0x3fff, 0x8000000000000000u) + Bits(0x3fbf, 0x8000000000000000u),
+       Bits(0x3fff, 0x8000000000000000u)},
+      {"1 + 2^-64 (1 + ulp)", Bits(0x3fff, 0x8000000000000000u) + Bits(0x3fbf, 0x8000000000000001u),
+       Bits(0x3fff, 0x8000000000000001u)},
+      {"(1 + ulp) - 2^-64", Bits(0x3fff, 0x8000000000000001u) - Bits(0x3fbf, 0x8000000000000000u),
+       Bits(0x3fff, 0x8000000000000000u)},
+      {"1 - 2^-64 (2 - ulp)", Bits(0x3fff, 0x8000000000000000u) - Bits(0x3fbf, 0xffffffffffffffffu),
+       Bits(0x3ffe, 0xfffffffffffffffeu)},
+      {"1 + 2^-65", Bits(0x3fff, 0x8000000000000000u) + Bits(0x3fbe, 0x8000000000000000u),
+       Bits(0x3fff, 0x8000000000000000u)},
+      {"1 + 2^-65 (1 + ulp)", Bits(0x3fff, 0x8000000000000000u) + Bits(0x3fbe, 0x8000000000000001u),
+       Bits(0x3fff, 0x8000000000000000u)},
+      {"(1 + ulp) - 2^-65", Bits(0x3fff, 0x8000000000000001u) - Bits(0x3fbe, 0x8000000000000000u),
+       Bits(0x3fff, 0x8000000000000001u)},
+      {"1 - 2^-65 (2 - ulp)", Bits(0x3fff, 0x8000000000000000u) - Bits(0x3fbe, 0xffffffffffffffffu),
+       Bits(0x3ffe, 0xffffffffffffffffu)},
+      {"1 + 2^-127", Bits(0x3fff, 0x8000000000000000u) + Bits(0x3f80, 0x8000000000000000u),
+       Bits(0x3fff, 0x8000000000000000u)},
+      {"1 + 2^-127 (1 + ulp)",
+       Bits(0x3fff, 0x8000000000000000u) + Bits(0x3f80, 0x8000000000000001u),
+       Bits(0x3fff, 0x8000000000000000u)},
+      {"(1 + ulp) - 2^-127", Bits(0x3fff, 0x8000000000000001u) - Bits(0x3f80, 0x8000000000000000u),
+       Bits(0x3fff, 0x8000000000000001u)},
+      {"1 - 2^-127 (2 - ulp)",
+       Bits(0x3fff, 0x8000000000000000u) - Bits(0x3f80, 0xffffffffffffffffu),
+       Bits(0x3fff, 0x8000000000000000u)},
+      {"1 + 2^-128", Bits(0x3fff, 0x8000000000000000u) + Bits(0x3f7f, 0x8000000000000000u),
+       Bits(0x3fff, 0x8000000000000000u)},
+      {"1 + 2^-128 (1 + ulp)",
+       Bits(0x3fff, 0x8000000000000000u) + Bits(0x3f7f, 0x8000000000000001u),
+       Bits(0x3fff, 0x8000000000000000u)},
+      {"(1 + ulp) - 2^-128", Bits(0x3fff, 0x8000000000000001u) - Bits(0x3f7f, 0x8000000000000000u),
+       Bits(0x3fff, 0x8000000000000001u)},
+      {"1 - 2^-128 (2 - ulp)",
+       Bits(0x3fff, 0x8000000000000000u) - Bits(0x3f7f, 0xffffffffffffffffu),
+       Bits(0x3fff, 0x8000000000000000u)},
+      {"1 + 2^-129", Bits(0x3fff, 0x8000000000000000u) + Bits(0x3f7e, 0x8000000000000000u),
+       Bits(0x3fff, 0x8000000000000000u)},
+      {"1 + 2^-129 (1 + ulp)",
+       Bits(0x3fff, 0x8000000000000000u) + Bits(0x3f7e, 0x8000000000000001u),
+       Bits(0x3fff, 0x8000000000000000u)},
+      {"(1 + ulp) - 2^-129", Bits(0x3fff, 0x8000000000000001u) - Bits(0x3f7e, 0x8000000000000000u),
+       Bits(0x3fff, 0x8000000000000001u)},
+      {"1 - 2^-129 (2 - ulp)",
+       Bits(0x3fff, 0x8000000000000000u) - Bits(0x3f7e, 0xffffffffffffffffu),
+       Bits(0x3fff, 0x8000000000000000u)},
+      {"a digit corrected twice",
+       Bits(0x3fff, 0xa29e835cffffcce3u) / Bits(0x3fff, 0xa29e835cffffffffu),
+       Bits(0x3ffe, 0xffffffffffffaf8bu)},
+      {"another, below one", Bits(0x3ffe, 0xbfbddc1fffff3ea3u) / Bits(0x3fff, 0xbfbddc1fffffffffu),
+       Bits(0x3ffd, 0xfffffffffffefdd7u)},
+      {"and with the digit above one",
+       Bits(0x4000, 0xe5fb9c21ffffb742u) / Bits(0x3fff, 0xe5fb9c21ffffffffu),
+       Bits(0x3fff, 0xffffffffffffaf08u)},
+  };
+  for (const Case& c : cases) EXPECT_TRUE(Same(c.expected, c.actual)) << c.what;
+}
+
 TEST(SoftExtendedTest, ArithmeticEdgeCases) {
   const SoftExtended one = 1, half_ulp = Bits(0x3fff - 64, kInt);  // 2^-64
   const SoftExtended default_nan = Bits(0xffff, 0xc000000000000000u);
@@ -438,11 +529,9 @@ TEST(SoftExtendedTest, ConversionsMatchTheHardware) {
     sweep.Expect(Soft(d), SoftExtended(d), "from double");
     sweep.Expect(Soft(static_cast<long double>(n)), SoftExtended(n), "from int64");
     const long double h = Hard(v);
-    if (BitCast<std::uint32_t>(to_float) !=
-        BitCast<std::uint32_t>(static_cast<float>(h)))
+    if (BitCast<std::uint32_t>(to_float) != BitCast<std::uint32_t>(static_cast<float>(h)))
       sweep.Differs("to float " + Show(v));
-    if (BitCast<std::uint64_t>(to_double) !=
-        BitCast<std::uint64_t>(static_cast<double>(h)))
+    if (BitCast<std::uint64_t>(to_double) != BitCast<std::uint64_t>(static_cast<double>(h)))
       sweep.Differs("to double " + Show(v));
     // The hardware integer conversions, where C++ defines them.
     if (h > -0x1p63L - 1 && h < 0x1p63L &&
