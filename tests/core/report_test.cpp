@@ -402,19 +402,46 @@ TEST_F(ReportFileTest, FileSizeLimitIsAnIoErrorAndKeepsTheOldReport) {
             "I/O error " + std::to_string(EFBIG) + " | potenc.txt=old");
 }
 
-TEST_F(ReportFileTest, ReadOnlyFolderIsAccessDeniedAndKeepsTheOldReport) {
-  EXPECT_EQ(InChild([&] {
-              std::ofstream("potenc.txt") << "old";
-              if (::geteuid() == 0) {
-                if (::chown(dir.c_str(), 65534, 65534) != 0 ||
-                    ::chown("potenc.txt", 65534, 65534) != 0 || !BecomeNobody()) {
-                  return std::string("skip");
+// A folder a teacher prepared, which takes no new file: a writable report in it is overwritten in
+// place (the same file, its inode kept); a read-only one, or none, is not written.
+TEST_F(ReportFileTest, ReadOnlyFolderHasOnlyAWritableReportOverwritten) {
+  const struct {
+    const char* what;
+    int old_mode;  // -1: no old report
+    const char* outcome;
+  } cases[] = {
+      {"writable report", 0644, "done | potenc.txt=<report> same file"},
+      {"read-only report", 0444, "File access denied | potenc.txt=old same file"},
+      {"no report", -1, "File access denied | "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EmptyFolder();
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_all | fs::perms::others_all);
+    EXPECT_EQ(InChild([&] {
+                struct stat before {};
+                if (c.old_mode >= 0) {
+                  std::ofstream("potenc.txt") << "old";
+                  ::chmod("potenc.txt", static_cast<mode_t>(c.old_mode));
+                  ::stat("potenc.txt", &before);
                 }
-              }
-              ::chmod(dir.c_str(), 0555);
-              return Outcome();
-            }),
-            "File access denied | potenc.txt=old");
+                if (::geteuid() == 0) {
+                  if (::chown(dir.c_str(), 65534, 65534) != 0 ||
+                      (c.old_mode >= 0 && ::chown("potenc.txt", 65534, 65534) != 0) ||
+                      !BecomeNobody()) {
+                    return std::string("skip");
+                  }
+                }
+                ::chmod(dir.c_str(), 0555);
+                std::string outcome = Outcome();
+                struct stat after {};
+                if (c.old_mode >= 0 && ::stat("potenc.txt", &after) == 0) {
+                  outcome += after.st_ino == before.st_ino ? " same file" : " another file";
+                }
+                return outcome;
+              }),
+              c.outcome);
+  }
 }
 
 // A shared folder with the sticky bit, as /tmp: another user's report may be writable by all,

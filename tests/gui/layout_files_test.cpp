@@ -210,7 +210,7 @@ class LayoutFilesTest : public QObject, private LayoutWindowFixture {
     dialogs_.inputs = {"4"};
     Stroke({260, 250}, {290, 250});
 
-    // A disk that takes no more than 100 bytes a file: the new file fails half-way.
+    // A limit of 100 bytes a file: the new file fails half-way.
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit limit{};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &limit), 0);
@@ -228,13 +228,12 @@ class LayoutFilesTest : public QObject, private LayoutWindowFixture {
 
     const auto errors = Errors();
     QCOMPARE(errors.size(), std::size_t(2));
-    const QString full = QString::fromStdString(errors[0].text);
-    QCOMPARE(full, QString("Схема не сохранена в «d.fieldlab»: запись не удалась: нет места на "
-                           "диске или сбой носителя; прежний файл не изменён"));
-    const QString missing = QString::fromStdString(errors[1].text);
-    QVERIFY2(missing.startsWith("Схема не сохранена в «e.fieldlab»: файл не создаётся: папки нет, "
-                                "она только для чтения или файл защищён от записи ("),
-             qPrintable(missing));
+    QCOMPARE(QString::fromStdString(errors[0].text),
+             QString("Схема не сохранена в «d.fieldlab»: превышен предельный размер файла; "
+                     "прежний файл не изменён"));
+    QCOMPARE(QString::fromStdString(errors[1].text),
+             "Схема не сохранена в «e.fieldlab»: нет папки «" + Path("missing") +
+                 "»; прежний файл не изменён");
     // The window still belongs to the file it had and shows the changes as unsaved.
     QCOMPARE(frm_->LayoutFile(), Path("d.fieldlab"));
     QVERIFY(frm_->isWindowModified());

@@ -4,7 +4,6 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
@@ -17,17 +16,20 @@
 #include "files/picture_files.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
-#include "report/whole_file.h"
+#include "report/report.h"
 #include "session/face.h"
 #include "session/session.h"
 #include "toolkit/qt_canvas.h"
+#include "toolkit/qt_dialogs.h"
 
 namespace fieldlab::app {
 
 namespace {
 
+// Whole, as a box shows it: a NUL in a typed text would end fputs there.
 void Print(std::FILE* stream, const QString& text) {
-  std::fputs(text.toLocal8Bit().constData(), stream);
+  const QByteArray bytes = DialogText(text.toStdString()).toLocal8Bit();
+  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
   std::fflush(stream);
 }
 
@@ -192,10 +194,10 @@ std::variant<CommandLine, int> ParseCommandLine(const QStringList& arguments) {
 namespace {
 
 // A session without a window: the picture on a canvas of the window's size, errors kept for
-// standard error, the report where -o says.
+// standard error, the report where -o says (potenc.txt in the current folder without it).
 class HeadlessFace : public session::Face, public platform::Dialogs, public session::Files {
  public:
-  explicit HeadlessFace(QString report) : report_(std::move(report)) {}
+  explicit HeadlessFace(QString output) : output_(std::move(output)) {}
 
   QtCanvas& Canvas() { return canvas_; }
   const std::optional<std::string>& Failure() const { return failure_; }
@@ -221,15 +223,17 @@ class HeadlessFace : public session::Face, public platform::Dialogs, public sess
   }
 
   std::string WriteReport(std::string_view bytes) override {
-    report::WriteWholeFile(QFile::encodeName(report_).toStdString(), bytes);
-    return report_.toStdString();
+    if (output_.isEmpty()) return report::WriteValuesHere(bytes).string();
+    WriteFileSafely(output_, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                    Writer::kCommandLine);
+    return output_.toStdString();
   }
   void WriteLayout(const std::string&, std::string_view) override {
     throw platform::IoError("no layout is saved from the command line");
   }
 
  private:
-  QString report_;
+  QString output_;
   QtCanvas canvas_{kClientArea};
   std::optional<std::string> failure_;
 };
@@ -242,9 +246,7 @@ int RunHeadless(const CommandLine& command) {
   const QByteArray& bytes = std::get<QByteArray>(read);
 
   const bool to_report = command.mode == CommandLine::Mode::Report;
-  // The report goes to potenc.txt in the current folder unless -o names a file.
-  HeadlessFace face(to_report && command.output.isEmpty() ? QStringLiteral("potenc.txt")
-                                                          : command.output);
+  HeadlessFace face(command.output);
   session::Session session(face, face, face);
   auto failed = [&] { return Fail(QString::fromStdString(face.Failure().value_or(""))); };
   if (!session.OpenLayout(command.layout.toStdString(),
@@ -272,7 +274,7 @@ int RunHeadless(const CommandLine& command) {
       face.Canvas().Flush();
       data = PngDocument(BoardImage(face.Canvas().Image()));
     }
-    WriteFileSafely(command.output, data);
+    WriteFileSafely(command.output, data, Writer::kCommandLine);
   });
   return drawn ? 0 : failed();
 }

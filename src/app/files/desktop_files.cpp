@@ -3,12 +3,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QString>
 
+#include "files/output_files.h"
 #include "platform/errors.h"
 #include "report/report.h"
-#include "toolkit/texts.h"
 
 namespace fieldlab::app {
 
@@ -18,28 +17,11 @@ std::string DesktopFiles::WriteReport(std::string_view bytes) {
 }
 
 void DesktopFiles::WriteLayout(const std::string& name, std::string_view bytes) {
-  auto refuse = [](const QString& why, const QString& detail) {
-    QString text = why;
-    // A write cut short by a full disk leaves no cause of its own.
-    if (!detail.isEmpty() && detail != QStringLiteral("Unknown error")) {
-      text += Text(" (") + detail + Text(")");
-    }
-    throw platform::IoError(text.toStdString());
-  };
-  // A new file renamed over the old one: a failed save leaves the old file as it was.
-  QSaveFile file(QString::fromStdString(name));
-  if (!file.open(QIODevice::WriteOnly)) {
-    refuse(Text("файл не создаётся: папки нет, она только для чтения или файл защищён от записи"),
-           file.errorString());
-  }
-  const qint64 size = static_cast<qint64>(bytes.size());
-  // The flush is asked for by itself: commit would rename a file whose last write failed
-  // (a full disk) over the old one.
-  if (file.write(bytes.data(), size) != size || !file.flush() || !file.commit()) {
-    if (file.error() == QFileDevice::RenameError) {
-      refuse(Text("прежний файл не удалось заменить новым"), file.errorString());
-    }
-    refuse(Text("запись не удалась: нет места на диске или сбой носителя"), file.errorString());
+  try {
+    WriteUserFile(QString::fromStdString(name), bytes, Writer::kWindow);
+  } catch (const report::WriteError& error) {
+    // The session names the file around it.
+    throw platform::IoError(WhyNotWritten(error).toStdString());
   }
 }
 

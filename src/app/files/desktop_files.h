@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The files of a session on the desktop: potenc.txt in the current folder, layout files where
-// the user named them, each replaced whole or not at all.
+// The files of a session on the desktop: potenc.txt in the current folder (see WriteValuesHere),
+// layout files where the user's names point (see WriteUserFile).
 #include <string>
 #include <string_view>
 

@@ -9,8 +9,6 @@
 #include <QPdfWriter>
 #include <QPointF>
 #include <QRectF>
-#include <QSaveFile>
-#include <QStorageInfo>
 #include <QSvgRenderer>
 #include <algorithm>
 
@@ -38,25 +36,6 @@ QString ValuesLine(const field::Controls& controls) {
       .arg(QString::fromStdString(controls.bus_potential).trimmed(),
            QString::fromStdString(controls.accuracy).trimmed(),
            QString::fromStdString(controls.line_count).trimmed());
-}
-
-// What stopped a write, found by looking at the place once it has failed.
-QString WhyNotWritten(const QString& path, qint64 size, const QSaveFile& file) {
-  const QFileInfo target(path);
-  const QFileInfo folder(target.absolutePath());
-  if (target.isDir()) return Text("под этим именем уже есть папка");
-  if (!folder.isDir()) return Text("нет папки «%1»").arg(Shown(folder.absoluteFilePath()));
-  if (!folder.isWritable()) {
-    return Text("в папку «%1» нельзя записывать").arg(Shown(folder.absoluteFilePath()));
-  }
-  if (target.exists() && !target.isWritable()) return Text("файл защищён от записи");
-  // The temporary copy needs room for the whole file next to the old one.
-  constexpr qint64 kSlack = 64 * 1024;
-  const QStorageInfo storage(folder.absoluteFilePath());
-  if (storage.isValid() && storage.bytesAvailable() < size + kSlack) {
-    return Text("на диске не хватает места");
-  }
-  return Text("ошибка записи (%1)").arg(file.errorString());
 }
 
 }  // namespace
@@ -158,16 +137,14 @@ std::optional<PictureFormat> PictureFormatOf(const QString& path) {
   return std::nullopt;
 }
 
-void WriteFileSafely(const QString& path, const QByteArray& data) {
-  QSaveFile file(path);
-  // The flush first: commit() would rename a file whose last write failed (QTBUG-75077).
-  if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.flush() &&
-      file.commit()) {
-    return;
+void WriteFileSafely(const QString& path, const QByteArray& data, Writer writer) {
+  try {
+    WriteUserFile(path, std::string_view(data.constData(), static_cast<std::size_t>(data.size())),
+                  writer);
+  } catch (const report::WriteError& error) {
+    throw platform::IoError(
+        Text("Файл «%1» не записан: %2").arg(Shown(path), WhyNotWritten(error)).toStdString());
   }
-  const QString why = WhyNotWritten(path, data.size(), file);
-  file.cancelWriting();
-  throw platform::IoError(Text("Файл «%1» не записан: %2").arg(Shown(path), why).toStdString());
 }
 
 }  // namespace fieldlab::app

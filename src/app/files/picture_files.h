@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "field/controls.h"
+#include "files/output_files.h"
 #include "session/session.h"
 
 namespace fieldlab::app {
@@ -49,8 +50,9 @@ enum class PictureFormat { Png, Svg };
 // By the name's ending, in any case; nothing for another ending.
 std::optional<PictureFormat> PictureFormatOf(const QString& path);
 
-// Writes the file through a temporary one in its folder that is then renamed over it, so a
-// failure leaves an old file as it was. Raises platform::IoError that says in Russian why.
-void WriteFileSafely(const QString& path, const QByteArray& data);
+// Writes the file where path points (see WriteUserFile): a regular file through a temporary one
+// beside it that is then renamed over it, so a failure leaves an old file as it was. Raises
+// platform::IoError that names the file and says in Russian why.
+void WriteFileSafely(const QString& path, const QByteArray& data, Writer writer = Writer::kWindow);
 
 }  // namespace fieldlab::app

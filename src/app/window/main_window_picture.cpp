@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "files/picture_files.h"
+#include "files/print_dialogs.h"
 #include "platform/errors.h"
 #include "toolkit/application_setup.h"
 #include "toolkit/qt_canvas.h"
@@ -110,6 +111,8 @@ void Tfrm::PrintPicture() {
   // The preview's print button asks for the printer (or a PDF file) and prints through here.
   QPrintPreviewDialog preview(&printer, this);
   preview.setWindowTitle(Text("Печать рисунка поля"));
+  // Into the current folder, as the report and the pictures; the dialog never opens the file.
+  WatchPrintDialogs(preview, QDir::current().absoluteFilePath(Text("поле.pdf")));
   connect(&preview, &QPrintPreviewDialog::paintRequested, this,
           [this](QPrinter* target) { PrintPicture(*target); });
   preview.exec();
@@ -120,8 +123,9 @@ bool Tfrm::PrintPicture(QPrinter& printer) {
     // The whole page is made before the printer is touched: a failing redraw prints nothing.
     const QByteArray board = BoardSvg(session_, size());
     const QStringList caption = PrintCaption(session_.Inputs(), QDate::currentDate());
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-      // Through a temporary file, as every file the program writes.
+    if (!printer.outputFileName().isEmpty()) {
+      // A file, of whatever format the printer was given: a PDF through the program's own
+      // writer, as every file it writes, never the printer's, which would open it here.
       WriteFileSafely(printer.outputFileName(),
                       PdfDocument(printer.pageLayout(), printer.resolution(), board, caption));
     } else {
