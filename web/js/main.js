@@ -36,20 +36,21 @@ async function start(data) {
   win.controls.fa1.focus();
   win.controls.fa1.select();
   await core.act('fl_paint', null, [], []);
+  // For the benchmark: when the board was first on the screen, from the start of the page's load.
+  window.fieldlab.drawnAt = performance.now();
   win.update();
   return {core, win};
 }
 
-window.fieldlab = {
-  ready: start(FIELDLAB_DATA).then((page) => {
-    window.fieldlab.page = page;
-    // For the page's checks: the cells of the texts of a redraw of the board.
-    window.fieldlab.textCells = () => JSON.parse(page.core.read('fl_text_cells'));
-    window.fieldlab.idle = () => page.core.idle && !page.core.dialogs.anyOpen;
-    document.documentElement.dataset.ready = 'true';
-    return true;
-  }, (error) => {
-    console.error('fieldlab: the page did not start:', error);
-    throw error;
-  }),
-};
+window.fieldlab = {};
+window.fieldlab.ready = start(FIELDLAB_DATA).then((page) => {
+  window.fieldlab.page = page;
+  // For the page's checks: the cells of the texts of a redraw of the board.
+  window.fieldlab.textCells = () => JSON.parse(page.core.read('fl_text_cells'));
+  window.fieldlab.idle = () => page.core.idle && !page.core.dialogs.anyOpen;
+  document.documentElement.dataset.ready = 'true';
+  return true;
+}, (error) => {
+  console.error('fieldlab: the page did not start:', error);
+  throw error;
+});
