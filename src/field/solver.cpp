@@ -87,6 +87,44 @@ constexpr Wavefront kWavefront = [] {
   return w;
 }();
 
+// A free interior node, with a pointer to its row of Potential.
+using Row = Grid::value_type;
+struct Node {
+  Row* row;
+  int r;
+  int c;
+};
+
+// One diagonal of one sweep, nodes[from] .. nodes[to - 1]: keeps each node's value before it in
+// `before` and stores the mean of the four neighbours straight into the grid. The mean of four
+// Singles cannot leave the Single range, so the store needs no check. Flattened: inside
+// SolveField the compiler stops inlining the software type's conversions and additions.
+[[gnu::flatten]] void RelaxInExtended(const Node* nodes, int from, int to, float* before) {
+  for (int k = from; k < to; ++k) {
+    const Row& below = nodes[k].row[-1];
+    Row& at = nodes[k].row[0];
+    const Row& above = nodes[k].row[1];
+    const int c = nodes[k].c;
+    before[k] = at[c];
+    at[c] = ExtendedMean(below[c], above[c], at[c - 1], at[c + 1]);
+  }
+}
+// The same in double, with the window taking each new mean.
+void RelaxInDouble(const Node* nodes, int from, int to, float* before, DoubleWindow& window) {
+  DoubleWindow w = window;
+  for (int k = from; k < to; ++k) {
+    const Row& below = nodes[k].row[-1];
+    Row& at = nodes[k].row[0];
+    const Row& above = nodes[k].row[1];
+    const int c = nodes[k].c;
+    before[k] = at[c];
+    const float mean = DoubleMean(below[c], above[c], at[c - 1], at[c + 1]);
+    at[c] = mean;
+    w.TakeMean(mean);
+  }
+  window = w;
+}
+
 }  // namespace
 
 int SolveField(State& s, const Controls& controls) {
@@ -108,13 +146,7 @@ int SolveField(State& s, const Controls& controls) {
   }
 
   // The free interior nodes in wavefront order, and where each diagonal begins among them.
-  // Each keeps a pointer to its row of Potential, for the relaxation.
-  using Row = Grid::value_type;
-  struct Node {
-    Row* row;
-    int r;
-    int c;
-  } free_nodes[kInteriorNodes];
+  Node free_nodes[kInteriorNodes];
   int diagonal_start[kDiagonals + 1];
   int count = 0;
   for (int i = 0; i < kDiagonals; ++i) {
@@ -138,23 +170,13 @@ int SolveField(State& s, const Controls& controls) {
   using InDouble = std::true_type;
   using InExtended = std::false_type;
 
-  // One diagonal of one sweep: keeps each node's value before it in `before` and stores the
-  // mean of the four neighbours straight into the grid.
   const auto relax = [&](int diagonal, float* before, auto in_double_now) {
-    for (int k = diagonal_start[diagonal]; k < diagonal_start[diagonal + 1]; ++k) {
-      const Row& below = free_nodes[k].row[-1];
-      Row& at = free_nodes[k].row[0];
-      const Row& above = free_nodes[k].row[1];
-      const int c = free_nodes[k].c;
-      before[k] = at[c];
-      // The mean of four Singles cannot leave the Single range, so the store needs no check.
-      if constexpr (in_double_now) {
-        const float mean = DoubleMean(below[c], above[c], at[c - 1], at[c + 1]);
-        at[c] = mean;
-        window.TakeMean(mean);
-      } else {
-        at[c] = ExtendedMean(below[c], above[c], at[c - 1], at[c + 1]);
-      }
+    const int from = diagonal_start[diagonal];
+    const int to = diagonal_start[diagonal + 1];
+    if constexpr (in_double_now) {
+      RelaxInDouble(free_nodes, from, to, before, window);
+    } else {
+      RelaxInExtended(free_nodes, from, to, before);
     }
   };
   // Whether some node changed by more than the accuracy from `before` to `after`. The answer
