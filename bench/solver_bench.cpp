@@ -9,13 +9,15 @@ namespace {
 
 using namespace fieldlab;
 
-void SolveAt(benchmark::State& bench, const char* accuracy, bool electrodes = false) {
+enum class Drawn { kNothing, kElectrodes, kTinyPoint };
+
+void SolveAt(benchmark::State& bench, const char* accuracy, Drawn drawn = Drawn::kNothing) {
   platform::SetDecimalSeparator(',');
   field::State state;
   field::Controls controls = field::DefaultControls();
   controls.accuracy = accuracy;
   field::ResetFixedNodes(state, controls.bus_potential);
-  if (electrodes) {
+  if (drawn == Drawn::kElectrodes) {
     // Two plates across the vertical bar and a point in the left arm, as a student draws them.
     for (int c = 8; c <= 13; ++c) {
       state.FixedPotential[3][c] = 4;
@@ -23,6 +25,9 @@ void SolveAt(benchmark::State& bench, const char* accuracy, bool electrodes = fa
     }
     state.FixedPotential[5][4] = -2;
   }
+  // A point at 1e-9 beside the bus of 18: exponents too far apart for sums in double, so the
+  // software type's solve stays in Extended throughout.
+  if (drawn == Drawn::kTinyPoint) state.FixedPotential[5][4] = 1e-9f;
   int sweeps = 0;
   for (auto _ : bench) {
     sweeps = field::SolveField(state, controls);
@@ -41,12 +46,16 @@ void BM_SolveOneSweep(benchmark::State& bench) {
   SolveAt(bench, "1000");
 }
 void BM_SolveElectrodes(benchmark::State& bench) {
-  SolveAt(bench, "0,01", true);
+  SolveAt(bench, "0,01", Drawn::kElectrodes);
+}
+void BM_SolveTinyPoint(benchmark::State& bench) {
+  SolveAt(bench, "0,01", Drawn::kTinyPoint);
 }
 
 BENCHMARK(BM_SolveDefaults);
 BENCHMARK(BM_SolveTight);
 BENCHMARK(BM_SolveOneSweep);
 BENCHMARK(BM_SolveElectrodes);
+BENCHMARK(BM_SolveTinyPoint);
 
 }  // namespace
