@@ -6,6 +6,12 @@
 
 WAIT=30  # seconds for any one window or file to appear
 
+# The window titles are Cyrillic. Without a UTF-8 locale (a new system has none set) the toolkit
+# puts them into WM_NAME as raw bytes, which xdotool's search by name never matches. C.UTF-8 is
+# on every Debian, and one fixed locale also gives the program the same decimal separator on
+# every machine.
+export LC_ALL=C.UTF-8
+
 fail() {
   echo "FAIL: $*" >&2
   exit 1
