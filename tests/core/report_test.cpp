@@ -463,6 +463,15 @@ TEST_F(ReportFileTest, FailingRenameKeepsTheOldReport) {
 // child whatever happens.
 TEST_F(ReportFileTest, FullDiskIsReported) {
   if (::geteuid() != 0) GTEST_SKIP() << "mounting needs root";
+  const auto mount_small_disk = [this] {
+    return ::unshare(CLONE_NEWNS) == 0 &&
+           ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=4k") == 0;
+  };
+  // Root in a chroot or a default container has no right to mount.
+  if (InChild([&] { return std::string(mount_small_disk() ? "mounted" : "no"); }) != "mounted") {
+    GTEST_SKIP() << "no right to mount a file system here";
+  }
   const struct {
     const char* old;
     std::size_t filler;  // bytes in another file, to fill the disk of one page
@@ -473,11 +482,7 @@ TEST_F(ReportFileTest, FullDiskIsReported) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.filler);
     EXPECT_EQ(InChild([&] {
-                if (::unshare(CLONE_NEWNS) != 0 ||
-                    ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                    ::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=4k") != 0) {
-                  return std::string("no mount");
-                }
+                if (!mount_small_disk()) return std::string("no mount");
                 fs::current_path(dir);
                 fs::create_directory("filler");
                 std::ofstream("filler/bytes") << std::string(c.filler, 'x');
