@@ -278,6 +278,16 @@ class Commands {
           if (input && input.selectionStart !== input.selectionEnd) return;
           run = () => this.copy();
         }
+      } else if (event.key === 'Tab' && !ctrl && !event.altKey) {
+        // The Tab order goes round within the window, as in a window of the desktop.
+        const chain = [...this.win.root.querySelectorAll('[tabindex]')]
+          .filter((node) => node.tabIndex > 0)
+          .sort((a, b) => a.tabIndex - b.tabIndex);
+        const first = chain[0];
+        const last = chain[chain.length - 1];
+        const active = document.activeElement;
+        if (!event.shiftKey && (active === last || !this.win.root.contains(active))) run = () => first.focus();
+        else if (event.shiftKey && (active === first || !this.win.root.contains(active))) run = () => last.focus();
       } else if (event.key === 'Escape' && !ctrl && !event.altKey) {
         // "&Новый" is the window's cancel button: Esc anywhere in the window clicks it.
         run = () => this.win.controls.Button2.click();

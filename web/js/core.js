@@ -37,6 +37,9 @@ class Core {
     return Promise.resolve(result).then((value) => {
       this.suspended = false;
       this.afterCall();
+      // The boxes lay over the board: as a window shown afresh where a box was, the board is
+      // repainted with the full redraw (whose failure the session reports only once).
+      this.act('fl_paint', null, [], []);
       return value;
     }, (error) => {
       this.suspended = false;

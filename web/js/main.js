@@ -5,7 +5,7 @@
 
 // The decimal separator of the browser's language, as the desktop takes the system's.
 function decimalSeparator() {
-  const part = new Intl.NumberFormat(navigator.language).formatToParts(1.5)
+  const part = new Intl.NumberFormat().formatToParts(1.5)
     .find((p) => p.type === 'decimal');
   return part && part.value === ',' ? ',' : '.';
 }
