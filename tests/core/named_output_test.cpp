@@ -26,6 +26,7 @@
 #endif
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -208,7 +209,9 @@ TEST_F(NamedOutputTest, WhatCannotBeWrittenIsToldApartAndChangesNothing) {
 #ifdef _WIN32
   const std::string no_folder = "I/O error 3", denied = "File access denied";
 #else
-  const std::string no_folder = "I/O error 2", denied = "File access denied";
+  // ENOENT, which is 44 under Emscripten.
+  const std::string no_folder = "I/O error " + std::to_string(ENOENT);
+  const std::string denied = "File access denied";
 #endif
   EXPECT_EQ(Outcome("missing/out.txt", "new"),
             "no folder at missing: " + no_folder + " | folder/, old.txt=old");
