@@ -118,7 +118,7 @@ class NamedOutputTest : public ::testing::Test {
     } catch (const WriteError& e) {
       std::error_code ignored;
       fs::path where = e.where().lexically_relative(fs::canonical(dir, ignored));
-      if (where.empty() || where.native().substr(0, 2) == "..") where = e.where();
+      if (where.empty() || *where.begin() == "..") where = e.where();
       return std::string(FailureName(e.failure())) + " at " + where.generic_string() + ": " +
              e.what();
     }

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Layout files as the student uses them: save, open, the title, closing with changes, failed
 // saves and every kind of bad file.
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCheckBox>
 #include <QDir>
@@ -14,11 +17,14 @@
 #include <QTimer>
 #include <QUndoStack>
 #include <QtTest>
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "layout/layout.h"
+#include "layout/layout_file.h"
 #include "layout_window_fixture.h"
 #include "platform/numbers.h"
 #include "report/report.h"
@@ -49,6 +55,43 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
   QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// A FIFO at path with a reader in a thread, there before any writer: everything written into it
+// until the writer closes.
+class FifoReader {
+ public:
+  explicit FifoReader(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkfifo(name.constData(), 0600) != 0) return;
+    fd_ = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
+    thread_ = std::thread([this] {
+      char buffer[65536];
+      // A FIFO shows no hang-up before its first writer has come.
+      for (pollfd ready{fd_, POLLIN, 0}; ::poll(&ready, 1, 20000) > 0;) {
+        const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+        if (n > 0) got_.append(buffer, n);
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) break;
+      }
+    });
+  }
+  ~FifoReader() { Finish(); }
+  QByteArray Finish() {
+    if (thread_.joinable()) thread_.join();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    return got_;
+  }
+
+ private:
+  int fd_ = -1;
+  QByteArray got_;
+  std::thread thread_;
+};
+
+bool IsFifo(const QString& path) {
+  struct stat info {};
+  return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISFIFO(info.st_mode);
 }
 
 }  // namespace
@@ -237,6 +280,69 @@ class LayoutFilesTest : public QObject, private LayoutWindowFixture {
     // The window still belongs to the file it had and shows the changes as unsaved.
     QCOMPARE(frm_->LayoutFile(), Path("d.fieldlab"));
     QVERIFY(frm_->isWindowModified());
+  }
+
+  // A save goes where the name points: into a FIFO as a stream, through a link to its target in
+  // another folder (the link stays), and under a name as long as the system allows.
+  void SavesGoWhereTheNamePoints() {
+    BuildByHand();
+    files_.save_names = {Path("plain.fieldlab")};
+    QVERIFY(frm_->SaveLayoutAs());
+    const QByteArray text = ReadAll(Path("plain.fieldlab"));
+    QVERIFY(text.startsWith("fieldlab-layout 1\n"));
+
+    FifoReader reader(Path("pipe.fieldlab"));
+    files_.save_names = {Path("pipe.fieldlab")};
+    QVERIFY(frm_->SaveLayoutAs());
+    QCOMPARE(reader.Finish(), text);
+    QVERIFY(IsFifo(Path("pipe.fieldlab")));
+
+    QVERIFY(QDir(folder_->path()).mkdir("a") && QDir(folder_->path()).mkdir("b"));
+    WriteAll(Path("b/target.fieldlab"), "old");
+    QVERIFY(QFile::link("../b/target.fieldlab", Path("a/link.fieldlab")));
+    files_.save_names = {Path("a/link.fieldlab")};
+    QVERIFY(frm_->SaveLayoutAs());
+    QCOMPARE(QFileInfo(Path("a/link.fieldlab")).symLinkTarget(), Path("b/target.fieldlab"));
+    QCOMPARE(ReadAll(Path("b/target.fieldlab")), text);
+
+    const QString longest = QString(246, 'n') + ".fieldlab";  // 255 bytes
+    files_.save_names = {Path(longest)};
+    QVERIFY(frm_->SaveLayoutAs());
+    QCOMPARE(ReadAll(Path(longest)), text);
+    QCOMPARE(frm_->LayoutFile(), Path(longest));
+
+    QVERIFY(Errors().empty());
+    const auto hidden = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+    QCOMPARE(QDir(folder_->path()).entryList(hidden),
+             QStringList({"a", "b", longest, "pipe.fieldlab", "plain.fieldlab"}));
+    QCOMPARE(QDir(Path("a")).entryList(hidden), QStringList({"link.fieldlab"}));
+    QCOMPARE(QDir(Path("b")).entryList(hidden), QStringList({"target.fieldlab"}));
+  }
+
+  // A folder a teacher prepared takes no new file: a layout saved over itself there is written
+  // in place, a new one is refused with the folder named.
+  void AReadOnlyFolderTakesASaveOverItsOwnFile() {
+    if (::geteuid() == 0) QSKIP("root writes into a read-only folder");
+    QVERIFY(QDir(folder_->path()).mkdir("lab"));
+    files_.save_names = {Path("lab/own.fieldlab")};
+    QVERIFY(frm_->SaveLayoutAs());
+    QVERIFY(QFile::setPermissions(Path("lab"), QFile::ReadOwner | QFile::ExeOwner));
+    BuildByHand();
+    const bool saved = frm_->SaveLayout();
+    files_.save_names = {Path("lab/new.fieldlab")};
+    const bool saved_new = frm_->SaveLayoutAs();
+    QFile::setPermissions(Path("lab"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(saved);
+    QVERIFY(!saved_new);
+    QCOMPARE(ReadAll(Path("lab/own.fieldlab")),
+             QByteArray::fromStdString(layout::WriteLayout(frm_->CurrentLayout())));
+    QCOMPARE(QDir(Path("lab")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList({"own.fieldlab"}));
+    const auto errors = Errors();
+    QCOMPARE(errors.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(errors[0].text),
+             "Схема не сохранена в «new.fieldlab»: в папку «" + Path("lab") +
+                 "» нельзя записывать; прежний файл не изменён");
   }
 
   void BadFilesAreRefusedAndChangeNothing_data() {

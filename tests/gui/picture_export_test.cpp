@@ -1,24 +1,37 @@
 // SPDX-License-Identifier: MIT
 // The board as a picture: the SVG holds the redraw's operations, the PNG the window's pixels, the
 // PDF one page; failed writes say why and keep the old file; the dialogs store nothing.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <QtTest>
+#include <cerrno>
+#include <csignal>
+#include <functional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "field/controls.h"
@@ -193,6 +206,69 @@ QByteArray Contents(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A FIFO at path with a reader in a thread, there before any writer: everything written into it
+// until the writer closes.
+class FifoReader {
+ public:
+  explicit FifoReader(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkfifo(name.constData(), 0600) != 0) return;
+    fd_ = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
+    thread_ = std::thread([this] {
+      char buffer[65536];
+      // A FIFO shows no hang-up before its first writer has come.
+      for (pollfd ready{fd_, POLLIN, 0}; ::poll(&ready, 1, 20000) > 0;) {
+        const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+        if (n > 0) got_.append(buffer, n);
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) break;
+      }
+    });
+  }
+  ~FifoReader() { Finish(); }
+  QByteArray Finish() {
+    if (thread_.joinable()) thread_.join();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    return got_;
+  }
+
+ private:
+  int fd_ = -1;
+  QByteArray got_;
+  std::thread thread_;
+};
+
+bool IsFifo(const QString& path) {
+  struct stat info {};
+  return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+// Runs act on the print dialog the preview opens from its print button, once it is shown.
+void OnPrintDialog(std::function<void(QPrintDialog*)> act) {
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    act(dialog);
+  });
+  timer->start(1);
+}
+
+// Presses the preview's print button once the preview is open.
+void OnPreviewPrint() {
+  QTimer::singleShot(0, [] {
+    auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+    QVERIFY(preview);
+    const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction* action : preview->findChildren<QAction*>()) {
+      if (action->text() == print) return action->trigger();
+    }
+    QFAIL("no print button");
+  });
+}
+
 }  // namespace
 
 class PictureExportTest : public QObject, private WindowFixture {
@@ -338,6 +414,9 @@ class PictureExportTest : public QObject, private WindowFixture {
                                     << "нет папки «%1/нет»";
     QTest::newRow("a folder by that name") << "dir.png"
                                            << "под этим именем уже есть папка";
+    QTest::newRow("a name over the system's limit")
+        << QString(252, 'n') + ".png"
+        << "имя файла или путь к нему длиннее, чем допускает система";
     QTest::newRow("another kind of file")
         << "old.jpg"
         << "Рисунок пишется в файл PNG или SVG: имя «%1/old.jpg» должно кончаться на .png или "
@@ -376,20 +455,171 @@ class PictureExportTest : public QObject, private WindowFixture {
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
   }
 
-  void ReadOnlyFolderKeepsTheOldFile() {
+  // A folder a teacher prepared: a writable old picture in it is overwritten in place, a
+  // read-only one is kept.
+  void ReadOnlyFolderHasOnlyAWritableFileOverwritten_data() {
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("writable file") << true;
+    QTest::newRow("read-only file") << false;
+  }
+  void ReadOnlyFolderHasOnlyAWritableFileOverwritten() {
+    QFETCH(bool, writable);
     if (::geteuid() == 0) QSKIP("root writes into a read-only folder");
     QTemporaryDir folder;
     const QString path = folder.filePath("поле.png");
     QFile old(path);
     QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
     old.close();
+    if (!writable) QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
     QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
-    QVERIFY(!frm_->ExportPicture(path));
+    QCOMPARE(frm_->ExportPicture(path), writable);
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (writable) {
+      QCOMPARE(Errors(), std::size_t{0});
+      QVERIFY(Contents(path).startsWith("\x89PNG"));
+    } else {
+      QCOMPARE(QString::fromStdString(LastError()),
+               QStringLiteral("Файл «%1» не записан: файл защищён от записи").arg(path));
+      QCOMPARE(Contents(path), QByteArray("old"));
+    }
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList({"поле.png"}));
+  }
+
+  // Pictures and printouts go where the name points: a FIFO takes them as a stream and stays a
+  // FIFO, a link stays and its target in another folder is replaced.
+  void FilesGoWhereTheNamePoints_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("starts");
+    QTest::newRow("png") << "png" << QByteArray("\x89PNG\r\n\x1a\n");
+    QTest::newRow("svg") << "svg" << QByteArray("<?xml");
+    QTest::newRow("pdf") << "pdf" << QByteArray("%PDF-");
+  }
+  void FilesGoWhereTheNamePoints() {
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, starts);
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    auto write = [&](const QString& path) {
+      if (kind != QStringLiteral("pdf")) return frm_->ExportPicture(path);
+      QPrinter printer(QPrinter::HighResolution);
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(path);
+      return frm_->PrintPicture(printer);
+    };
+
+    const QString pipe = dir.filePath("pipe." + kind);
+    FifoReader reader(pipe);
+    QVERIFY(write(pipe));
+    const QByteArray streamed = reader.Finish();
+    QVERIFY2(streamed.startsWith(starts), streamed.left(16).constData());
+    QVERIFY(IsFifo(pipe));
+
+    QVERIFY(dir.mkdir("a") && dir.mkdir("b"));
+    const QString target = dir.filePath("b/target." + kind);
+    QFile old(target);
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    old.close();
+    const QString link = dir.filePath("a/link." + kind);
+    QVERIFY(QFile::link("../b/target." + kind, link));
+    QVERIFY(write(link));
+    QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+    QVERIFY(Contents(target).startsWith(starts));
+    if (kind != QStringLiteral("pdf")) QCOMPARE(Contents(target), streamed);
+    QCOMPARE(QDir(dir.filePath("a"))
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+             QStringList({"link." + kind}));
+    QCOMPARE(QDir(dir.filePath("b"))
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+             QStringList({"target." + kind}));
+    QCOMPARE(Errors(), std::size_t{0});
+  }
+
+  // Nobody reads the FIFO: the window says so at once instead of waiting for a reader.
+  void AFifoNobodyReadsIsRefusedAtOnce() {
+    QTemporaryDir folder;
+    const QString pipe = folder.filePath("pipe.png");
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QVERIFY(!frm_->ExportPicture(pipe));
     QCOMPARE(QString::fromStdString(LastError()),
-             QStringLiteral("Файл «%1» не записан: в папку «%2» нельзя записывать")
-                 .arg(path, folder.path()));
+             QStringLiteral("Файл «%1» не записан: канал «%1» никто не читает").arg(pipe));
+    QVERIFY(IsFifo(pipe));
+  }
+
+  void AFileSizeLimitIsSaidSoAndKeepsTheOldFile() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("поле.png");
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    old.close();
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit small{100, limit.rlim_max};
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = frm_->ExportPicture(path);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    QVERIFY(!written);
+    QCOMPARE(QString::fromStdString(LastError()),
+             QStringLiteral("Файл «%1» не записан: превышен предельный размер файла").arg(path));
     QCOMPARE(Contents(path), QByteArray("old"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"поле.png"}));
+  }
+
+  void ANameAsLongAsTheSystemAllowsIsWritten() {
+    QTemporaryDir folder;
+    const QString name = QString(251, 'n') + ".png";  // 255 bytes
+    QVERIFY(frm_->ExportPicture(folder.filePath(name)));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList({name}));
+  }
+
+  // The print dialog proposes the current folder and never opens the file it prints into: a
+  // FIFO's reader gets the whole page, not first an empty open of the dialog's own; a relative
+  // name is taken in the current folder.
+  void ThePrintDialogLeavesTheFileToTheProgram() {
+    QTemporaryDir folder;
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder.path()));
+    const QString pipe = folder.filePath("pipe.pdf");
+    FifoReader reader(pipe);
+    QString proposed;
+    QStringList typed = {pipe, QStringLiteral("relative.pdf")};
+    for (const QString& name : typed) {
+      OnPreviewPrint();
+      OnPrintDialog([&](QPrintDialog* dialog) {
+        auto* field = dialog->findChild<QLineEdit*>("filename");
+        QVERIFY(field && field->isEnabled());
+        proposed = field->text();
+        field->setText(name);
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+      });
+      frm_->PrintPicture();
+      QCOMPARE(proposed, folder.filePath("поле.pdf"));
+    }
+    const QByteArray streamed = reader.Finish();
+    QDir::setCurrent(before);
+    QCOMPARE(Errors(), std::size_t{0});
+    QVERIFY(streamed.startsWith("%PDF-"));
+    QCOMPARE(PdfPages(streamed), 1);
+    QVERIFY(IsFifo(pipe));
+    QVERIFY(Contents(folder.filePath("relative.pdf")).startsWith("%PDF-"));
+    QCOMPARE(QDir(folder.path())
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+             QStringList({"pipe.pdf", "relative.pdf"}));
+  }
+
+  void ThePrintDialogDoesNotWaitForAFifosReader() {
+    QTemporaryDir folder;
+    const QString pipe = folder.filePath("pipe.pdf");
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    OnPreviewPrint();
+    OnPrintDialog([&](QPrintDialog* dialog) {
+      dialog->findChild<QLineEdit*>("filename")->setText(pipe);
+      dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    frm_->PrintPicture();
+    QCOMPARE(QString::fromStdString(LastError()),
+             QStringLiteral("Файл «%1» не записан: канал «%1» никто не читает").arg(pipe));
+    QVERIFY(IsFifo(pipe));
   }
 
   // Through the real dialogs: the file gets the ending of the chosen kind, and the toolkit
