@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The command line without a display: help, version, a bad option, and the headless report and
-# picture of layout files, good and bad.
+# picture of layout files, good and bad, into files, standard output and a FIFO.
 # Usage: command_line.sh <fieldlab binary> <build dir> <version>
 set -euo pipefail
 
@@ -50,6 +50,27 @@ check "the report is the core's" cmp -s potenc.txt expected.txt
 check "--report -o" run 0 --report plates.fieldlab -o other.txt
 check "the named file" cmp -s other.txt expected.txt
 
+# Where -o points: standard output, a descriptor's name, a FIFO; nothing is made in their place.
+check "-o -" run 0 --report plates.fieldlab -o -
+check "the report on standard output" cmp -s out.txt expected.txt
+check "no file named -" test ! -e ./-
+check "-o /dev/stdout into a file" run 0 --report plates.fieldlab -o /dev/stdout
+check "the report in that file" cmp -s out.txt expected.txt
+check "/dev/stdout into a pipe" bash -c 'set -o pipefail; "$0" --report plates.fieldlab -o /dev/stdout 2>/dev/null | cat >piped.txt' "$FIELDLAB"
+check "the report through the pipe" cmp -s piped.txt expected.txt
+printf 'old\n' >log.txt
+check "/dev/stdout appended to" bash -c '"$0" --report plates.fieldlab -o /dev/stdout >>log.txt 2>/dev/null' "$FIELDLAB"
+check "the report after the old lines" bash -c 'cmp -s log.txt <(printf "old\n"; cat expected.txt)'
+check "/dev/stdout is still the system's link" test -L /dev/stdout
+mkfifo pipe
+cat pipe >from_pipe.txt &
+check "-o into a FIFO, waiting for its reader" run 0 --report plates.fieldlab -o pipe
+wait
+check "the report through the FIFO" cmp -s from_pipe.txt expected.txt
+check "the FIFO stays" test -p pipe
+check "a missing folder" run 1 --report plates.fieldlab -o missing/report.txt
+check "its message names the folder" grep -qxF "fieldlab: Файл «missing/report.txt» не записан: нет папки «$PWD/missing»." err.txt
+
 check "--export SVG" run 0 --export plates.fieldlab -o board.svg
 check "an SVG document" grep -q '<svg' board.svg
 check "--export PNG" run 0 --export plates.fieldlab -o board.png
@@ -64,6 +85,11 @@ check "its message names the line" grep -q 'строка 2' err.txt
 check "the old report stays" cmp -s potenc.txt before.txt
 check "a missing file" run 1 --report missing.fieldlab
 check "its message" grep -q 'не открыта' err.txt
+
+# A message holding a NUL, from a text of the layout, is printed whole, the NUL as U+FFFD.
+printf 'fieldlab-layout 1\ne1 = "1\\x00"\nend\n' >nul.fieldlab
+check "an accuracy that is no number" run 1 --report nul.fieldlab
+check "its message whole" grep -qxF "fieldlab: '1"$'\xef\xbf\xbd'"' is not a valid floating point value." err.txt
 
 echo "command_line: $failures failed"
 [[ $failures == 0 ]]
