@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -1568,12 +1570,10 @@ void ForThinLinePixels(FixedPoint from, FixedPoint to, const DeviceBox& box, int
 
   // floor(n / d) for n of up to 128 bits, at most `cap`.
   auto divide = [](U128 n, std::uint64_t d, std::uint64_t cap) -> std::uint64_t {
+    if (n.hi == 0) return std::min(cap, n.lo / d);
     if (n.hi >= d) return cap;  // the quotient would not fit in a word
-    unsigned shift = 0;
-    while (!(d >> 63)) {
-      d <<= 1;
-      ++shift;
-    }
+    const auto shift = static_cast<unsigned>(std::countl_zero(d));
+    d <<= shift;
     n = wide::ShiftLeft(n, shift);
     std::uint64_t remainder = 0;
     return std::min(cap, wide::Div128(n.hi, n.lo, d, remainder));
@@ -1624,9 +1624,9 @@ void ForThinLinePixels(FixedPoint from, FixedPoint to, const DeviceBox& box, int
   for (std::int64_t j = first; j <= last; ++j) {
     const std::int64_t m = major_start + j * major_step;
     const std::int64_t walked = minor_start + moves * minor_step;
-    for (int k = 0; k < thickness; ++k) {
-      const std::int64_t n = walked + k;
-      if (n < minor_low || n > minor_high) continue;
+    const std::int64_t from = std::max(walked, minor_low);
+    const std::int64_t to = std::min(walked + thickness - 1, minor_high);
+    for (std::int64_t n = from; n <= to; ++n) {
       if (x_major) {
         plot(m, n);
       } else {
@@ -1639,6 +1639,13 @@ void ForThinLinePixels(FixedPoint from, FixedPoint to, const DeviceBox& box, int
     }
     err += 2 * minor;
   }
+}
+
+// Eight pixels a store where it can: a run across the band is a few hundred of them.
+void FillRun(std::uint32_t* at, std::int64_t count, std::uint32_t pixel) {
+  const std::uint32_t block[8] = {pixel, pixel, pixel, pixel, pixel, pixel, pixel, pixel};
+  for (; count >= 8; count -= 8, at += 8) std::memcpy(at, block, sizeof block);
+  for (; count > 0; --count) *at++ = pixel;
 }
 
 // The whole buffer, and the box of it the clip leaves for the scan conversion.
@@ -1781,14 +1788,14 @@ void RasterCanvas::PaintSpan(std::int64_t y, std::int64_t x0, std::int64_t x1,
   if (x0 >= x1) return;
   std::uint32_t* row = pixels_ + y * Stride();
   if (!clip_) {
-    std::fill(row + x0, row + x1, pixel);
+    FillRun(row + x0, x1 - x0, pixel);
     return;
   }
   for (const PixelRect& r : device_clip_) {
     if (y < r.y || y >= r.y + r.height) continue;
     const std::int64_t from = std::max<std::int64_t>(x0, r.x);
     const std::int64_t to = std::min<std::int64_t>(x1, r.x + r.width);
-    if (from < to) std::fill(row + from, row + to, pixel);
+    if (from < to) FillRun(row + from, to - from, pixel);
   }
 }
 
@@ -1833,7 +1840,8 @@ void RasterCanvas::DrawLine(Point from, Point to) {
                       [&](std::int64_t x, std::int64_t y) { PaintSpan(y, x, x + 1, pixel); });
     return;
   }
-  std::vector<Span> spans;
+  std::vector<Span>& spans = spans_;
+  spans.clear();
   if (from == to) {
     // A wide pen leaves a round dot of its width even for a line of no length.
     const BoxI dot{std::int64_t{from.x} - width / 2, std::int64_t{from.y} - width / 2, width,
@@ -1897,7 +1905,8 @@ void RasterCanvas::DrawRectangle(int x1, int y1, int x2, int y2) {
                           {static_cast<double>(left + w), static_cast<double>(top)},
                           {static_cast<double>(left + w), static_cast<double>(top + h)},
                           {static_cast<double>(left), static_cast<double>(top + h)}};
-  std::vector<Span> outline;
+  std::vector<Span>& outline = spans_;
+  outline.clear();
   if (ratio_ == 1 && pen_width == 1) {
     CosmeticStroker(target.device, outline).Polygon(corners, 4);
   } else {
@@ -1966,7 +1975,8 @@ void RasterCanvas::DrawEllipse(int x1, int y1, int x2, int y2) {
   normalized(top, h, box.y, box.h);
   const Target target =
       CanvasTarget(DeviceWidth(), DeviceHeight(), clip_.has_value(), device_clip_bounds_);
-  std::vector<Span> spans;
+  std::vector<Span>& spans = spans_;
+  spans.clear();
   EllipseSpans(box, pen_width, ratio_, target, spans);
   PaintSpans(spans, pen, brush);
 }

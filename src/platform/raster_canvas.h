@@ -153,6 +153,7 @@ class RasterCanvas : public Canvas {
   std::map<std::pair<std::string, int>, FontTexts> fonts_;      // face name, points
   FontTexts* last_font_ = nullptr;                              // the one asked for last
   std::pair<std::string, int> last_font_key_;
+  std::vector<Span> spans_;  // the shape being drawn, kept for its storage
 };
 
 }  // namespace fieldlab::platform
