@@ -129,6 +129,37 @@ class CanvasDensityTest : public QObject {
     QCOMPARE(Checksum(canvas.Image()), checksum);
   }
 
+  // Recorded from the canvas as it drew through QPainter, before the rasteriser was the program's
+  // own (with the faces of fonts-liberation).
+  void EachDensityIsThePictureAsBefore_data() {
+    QTest::addColumn<int>("ratio");
+    QTest::addColumn<bool>("straight");
+    QTest::addColumn<QByteArray>("checksum");
+    const char* const checksums[][2] = {
+        {"d3ad70784dd12c56daf502d21ca613eaed23e5766425ee2a5035ce22e2bd5c6c",
+         "9802b876193c04b71388e8259de1ad6cb81eef710e4bf66247240c958519f0bc"},
+        {"8eb322cefe3794d7f341c5102e0b15278054d0d8426c1941639b7b409d64c3e6",
+         "b4389f0dbfba7931b63c2183f08221b07ab48b4e33c5edd7ef6f5dde0a355310"},
+        {"bf052d589635e31dd4756c06a2ceb8b31e88e4d315e2601641d26631a5b01eed",
+         "09da5c06db5cb1633f45d2d5f6695aafa12046d3cf5cd1332ea18480f6fb9a9f"},
+    };
+    for (int ratio = 2; ratio <= 4; ++ratio) {
+      for (int smoothed = 0; smoothed <= 1; ++smoothed) {
+        QTest::addRow("%s lines at %d", smoothed ? "smoothed" : "straight", ratio)
+            << ratio << !smoothed << QByteArray(checksums[ratio - 2][smoothed]);
+      }
+    }
+  }
+  void EachDensityIsThePictureAsBefore() {
+    QFETCH(int, ratio);
+    QFETCH(bool, straight);
+    QFETCH(QByteArray, checksum);
+    QtCanvas canvas(kClient, ratio);
+    DrawEverything(canvas, straight);
+    QCOMPARE(canvas.Image().size(), kClient * ratio);
+    QCOMPARE(Checksum(canvas.Image()), checksum);
+  }
+
   void TheImageCarriesTheDensity_data() {
     QTest::addColumn<qreal>("screen");
     QTest::addColumn<int>("ratio");
