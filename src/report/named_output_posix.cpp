@@ -80,7 +80,9 @@ Place Resolve(const fs::path& named) {
   for (int hop = 0;; ++hop) {
     if (hop > 40) Fail(ELOOP, named);
     std::error_code ignored;
-    const fs::path absolute = fs::absolute(path, ignored).lexically_normal();
+    // Not normalised: ".." after a linked folder is the parent of the link's target, which only
+    // the system's own resolution knows.
+    const fs::path absolute = fs::absolute(path, ignored);
     const fs::path folder = absolute.parent_path();
     const fs::path name = absolute.filename();
     if (name.empty() || name == "." || name == "..") {
@@ -89,7 +91,7 @@ Place Resolve(const fs::path& named) {
       Fail(ENOENT, absolute);
     }
     char real[PATH_MAX];
-    if (::realpath(folder.c_str(), real) == nullptr) Fail(errno, folder);
+    if (::realpath(folder.c_str(), real) == nullptr) Fail(errno, folder.lexically_normal());
     const fs::path full = fs::path(real) / name;
     if (const std::optional<int> descriptor = DescriptorNamed(full)) {
       return {Place::Kind::kDescriptor, full, *descriptor};

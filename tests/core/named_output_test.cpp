@@ -383,6 +383,13 @@ TEST_F(NamedOutputTest, LinksAreFollowedAndStay) {
        "first",
        "done | first -> folder/second, folder -> real, real/, real/second -> target.txt, "
        "real/target.txt=new"},
+      // As the system resolves it: ".." of a linked folder is the parent of its target.
+      {"past a linked folder's ..",
+       [] {
+         fs::create_directories("real/sub");
+         fs::create_symlink("real/sub", "linked");
+       },
+       "linked/../out.txt", "done | linked -> real/sub, real/, real/out.txt=new, real/sub/"},
       {"to /dev/null", [] { fs::create_symlink("/dev/null", "null"); }, "null",
        "done | null -> /dev/null"},
       {"round in a circle",
