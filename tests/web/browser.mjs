@@ -117,10 +117,13 @@ export async function boardPixels(page) {
   return {width, height, data: Buffer.from(data, 'base64')};
 }
 
-// A file handed to the page's file picker (Ctrl+O).
+// A file handed to the page's file picker (Ctrl+O). The picker is caught only once the browser
+// has taken the request to catch it, which a round trip to the page makes sure of.
 export async function openLayout(page, path) {
-  const [chooser] = await Promise.all([page.waitForFileChooser({timeout: 10000}),
-                                       page.keyboard.down('Control').then(() => page.keyboard.press('o'))
-                                         .then(() => page.keyboard.up('Control'))]);
-  await chooser.accept([path]);
+  const chooser = page.waitForFileChooser({timeout: 10000});
+  await page.evaluate(() => 0);
+  await page.keyboard.down('Control');
+  await page.keyboard.press('o');
+  await page.keyboard.up('Control');
+  await (await chooser).accept([path]);
 }
