@@ -182,6 +182,7 @@ int ConnectSocket(const fs::path& path, const StreamWaits& waits) {
   if (!waits.for_reader) (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
   while (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
     if (errno == EINTR) continue;
+    if (errno == EISCONN) break;  // an interrupted connect that went on by itself
     // A datagram socket takes no stream.
     if (errno == EPROTOTYPE) Fail(errno, WriteFailure::kNotAFile, path);
     Fail(errno == EAGAIN ? ECONNREFUSED : errno, path);
