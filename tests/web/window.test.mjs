@@ -231,3 +231,25 @@ test('touch: a tap is a click of the left button, a long press the right one', a
   assert.deepEqual(page.errors, []);
   await page.close();
 });
+
+test('the readout line follows the node under the mouse, in the colour of the board\'s texts', async () => {
+  const page = await openPage(browser);
+  const readout = () => page.$eval('#readout', (line) => [line.textContent, getComputedStyle(line).color]);
+  await page.mouse.move(111, 249);
+  assert.match((await readout())[0], /^точка 3: φ = \d+,\d{4} В, E ≈ \d+,\d{3} В\/мм$/);
+  assert.equal((await readout())[1], 'rgb(0, 0, 0)');
+  // Onto a control: the line is empty again.
+  await page.mouse.move(100, 10);
+  assert.deepEqual(await readout(), ['', 'rgb(0, 0, 0)']);
+  // After the report the line names the file until the mouse reads a node again.
+  await page.click('#Button3');
+  await openBox(page);
+  await page.keyboard.press('Enter');
+  await idle(page);
+  await download(page, 'potenc.txt');
+  assert.equal((await readout())[0], 'значения записаны в файл potenc.txt');
+  await page.mouse.move(141, 249);
+  assert.match((await readout())[0], /^точка 5: /);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
