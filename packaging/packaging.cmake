@@ -4,7 +4,7 @@ include(GNUInstallDirs)
 
 set(FIELDLAB_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(FIELDLAB_GENERATED_DIR ${CMAKE_CURRENT_BINARY_DIR}/packaging)
-# The day of this version's release, for the metainfo, the man pages and the changelog.
+# The day of this version's release, for the metainfo.
 set(FIELDLAB_RELEASE_DATE 2026-12-22)
 
 set(CPACK_PACKAGE_NAME fieldlab)
@@ -16,6 +16,10 @@ install(FILES ${FIELDLAB_PACKAGING_DIR}/fieldlab.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${FIELDLAB_PACKAGING_DIR}/fieldlab.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# The type of layout files, so that a file manager opens them with the program; Debian's
+# shared-mime-info rebuilds its database from this folder by a trigger of its own.
+install(FILES ${FIELDLAB_PACKAGING_DIR}/fieldlab.mime.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME fieldlab.xml)
 configure_file(${FIELDLAB_PACKAGING_DIR}/org.fieldlab.fieldlab.metainfo.xml.in
                ${FIELDLAB_GENERATED_DIR}/org.fieldlab.fieldlab.metainfo.xml @ONLY)
 install(FILES ${FIELDLAB_GENERATED_DIR}/org.fieldlab.fieldlab.metainfo.xml
@@ -30,9 +34,36 @@ set(CPACK_DEBIAN_PACKAGE_VERSION ${CPACK_PACKAGE_VERSION})
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   find_program(FIELDLAB_GZIP gzip REQUIRED)
   find_program(FIELDLAB_DATE date REQUIRED)
-  execute_process(COMMAND ${FIELDLAB_DATE} -u -R -d "${FIELDLAB_RELEASE_DATE} 12:00"
-                  OUTPUT_VARIABLE FIELDLAB_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE
+
+  # Two builds of one commit give the same package: every date and time in it is the commit's
+  # (SOURCE_DATE_EPOCH, unless the builder sets one), or the release day's where the tree is
+  # no clone. The dates of the changelog and the man pages follow it.
+  if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(FIELDLAB_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
+  else()
+    set(FIELDLAB_SOURCE_DATE_EPOCH "")
+    find_package(Git QUIET)
+    if(GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
+      execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
+                      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                      OUTPUT_VARIABLE FIELDLAB_SOURCE_DATE_EPOCH
+                      OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    endif()
+    if(NOT FIELDLAB_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
+      execute_process(COMMAND ${FIELDLAB_DATE} -u -d "${FIELDLAB_RELEASE_DATE} 12:00" +%s
+                      OUTPUT_VARIABLE FIELDLAB_SOURCE_DATE_EPOCH
+                      OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    endif()
+  endif()
+  execute_process(COMMAND ${FIELDLAB_DATE} -u -d @${FIELDLAB_SOURCE_DATE_EPOCH} +%F
+                  OUTPUT_VARIABLE FIELDLAB_SOURCE_DATE OUTPUT_STRIP_TRAILING_WHITESPACE
                   COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND ${FIELDLAB_DATE} -u -R -d @${FIELDLAB_SOURCE_DATE_EPOCH}
+                  OUTPUT_VARIABLE FIELDLAB_SOURCE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE
+                  COMMAND_ERROR_IS_FATAL ANY)
+  # CPack stamps the archive's members with the time it finds in its environment.
+  set(CPACK_FIELDLAB_SOURCE_DATE_EPOCH ${FIELDLAB_SOURCE_DATE_EPOCH})
+  set(CPACK_PROJECT_CONFIG_FILE ${FIELDLAB_PACKAGING_DIR}/cpack_environment.cmake)
 
   # A stripped install (the package's) also drops the compiler's version notes, as Debian's
   # own strip step does.
@@ -90,8 +121,10 @@ The texts of the window are in Russian.")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window icon is an SVG, read by Qt's SVG image plugin, which no linked library reveals.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, libqt6svg6")
+# The faces that stand in for "Arial" and "MS Sans Serif": without DejaVu Sans the toolkit's
+# dialogs fall back to a monospace face. (libqt6svg6, with the image plugin that reads the
+# SVG window icon, comes from shlibdeps, since the program links Qt SVG itself.)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core")
 # Qt's own dialog texts in Russian; without them the dialogs fall back to English.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -99,4 +132,8 @@ set(CPACK_STRIP_FILES ON)
 # The install rules give the files their modes; the folders take the umask of the one who
 # builds, so they are set before packing.
 set(CPACK_PRE_BUILD_SCRIPTS ${FIELDLAB_PACKAGING_DIR}/staged_folders.cmake)
+if(CMAKE_AR)
+  set(CPACK_FIELDLAB_AR ${CMAKE_AR})
+  set(CPACK_POST_BUILD_SCRIPTS ${FIELDLAB_PACKAGING_DIR}/deterministic_archive.cmake)
+endif()
 include(CPack)
