@@ -2,7 +2,6 @@
 #include "field/solver.h"
 
 #include <array>
-#include <type_traits>
 
 #include "field/domain.h"
 #include "field/relaxation.h"
@@ -109,8 +108,10 @@ struct Node {
     at[c] = ExtendedMean(below[c], above[c], at[c - 1], at[c + 1]);
   }
 }
-// The same in double, with the window taking each new mean.
-void RelaxInDouble(const Node* nodes, int from, int to, float* before, DoubleWindow& window) {
+// The same in double, with the window taking each new mean. Flattened, so that a build for
+// size does not call out for each mean.
+[[gnu::flatten]] void RelaxInDouble(const Node* nodes, int from, int to, float* before,
+                                    DoubleWindow& window) {
   DoubleWindow w = window;
   for (int k = from; k < to; ++k) {
     const Row& below = nodes[k].row[-1];
@@ -123,6 +124,24 @@ void RelaxInDouble(const Node* nodes, int from, int to, float* before, DoubleWin
     w.TakeMean(mean);
   }
   window = w;
+}
+
+// The first node k, from `hint` on and round, whose value changed by more than the accuracy
+// from before[k] to after(k); -1 if none did. Flattened as the relaxations are.
+template <bool kInDouble, typename After>
+[[gnu::flatten]] int FindChange(int count, int hint, const float* before, const After& after,
+                                float accuracy) {
+  for (int i = 0; i < count; ++i) {
+    const int k = hint + i < count ? hint + i : hint + i - count;
+    double change;
+    if constexpr (kInDouble) {
+      change = DoubleChange(after(k), before[k]);
+    } else {
+      change = ExtendedChange(after(k), before[k]);
+    }
+    if (change > accuracy) return k;
+  }
+  return -1;
 }
 
 }  // namespace
@@ -167,41 +186,24 @@ int SolveField(State& s, const Controls& controls) {
   DoubleWindow window;
   if constexpr (kDoubleWhereExact) window = DoubleWindow::OfNodes(p);
   bool in_double = kDoubleWhereExact && window.Holds();
-  using InDouble = std::true_type;
-  using InExtended = std::false_type;
 
-  const auto relax = [&](int diagonal, float* before, auto in_double_now) {
-    const int from = diagonal_start[diagonal];
-    const int to = diagonal_start[diagonal + 1];
-    if constexpr (in_double_now) {
-      RelaxInDouble(free_nodes, from, to, before, window);
-    } else {
-      RelaxInExtended(free_nodes, from, to, before);
-    }
+  const auto relax_in_double = [&](int diagonal, float* before) {
+    RelaxInDouble(free_nodes, diagonal_start[diagonal], diagonal_start[diagonal + 1], before,
+                  window);
+  };
+  const auto relax_in_extended = [&](int diagonal, float* before) {
+    RelaxInExtended(free_nodes, diagonal_start[diagonal], diagonal_start[diagonal + 1], before);
   };
   // Whether some node changed by more than the accuracy from `before` to `after`. The answer
   // does not depend on the order of the scan, so it starts where the last scan found a change,
   // the likeliest place to find one again.
   int hint = 0;
-  const auto changed_in = [&](const float* before, const auto& after, auto in_double_now) {
-    for (int i = 0; i < count; ++i) {
-      const int k = hint + i < count ? hint + i : hint + i - count;
-      double change;
-      if constexpr (in_double_now) {
-        change = DoubleChange(after(k), before[k]);
-      } else {
-        change = ExtendedChange(after(k), before[k]);
-      }
-      if (change > accuracy) {
-        hint = k;
-        return true;
-      }
-    }
-    return false;
-  };
   const auto changed = [&](const float* before, const auto& after) {
-    return in_double ? changed_in(before, after, InDouble{})
-                     : changed_in(before, after, InExtended{});
+    const int k = in_double ? FindChange<true>(count, hint, before, after, accuracy)
+                            : FindChange<false>(count, hint, before, after, accuracy);
+    if (k < 0) return false;
+    hint = k;
+    return true;
   };
   // PrevPotential ends as the grid before the last sweep, also when the bound stops the solve;
   // `now`, if given, takes the free nodes of Potential back to an earlier sweep.
@@ -239,12 +241,12 @@ int SolveField(State& s, const Controls& controls) {
       // The means of one step read only values from the steps before (the nodes of a diagonal
       // do not read each other), all of them in the window when it still holds after that step.
       if (in_double) {
-        if (i < kDiagonals) relax(i, before_first, InDouble{});
-        if (i >= kLag) relax(i - kLag, before_second, InDouble{});
+        if (i < kDiagonals) relax_in_double(i, before_first);
+        if (i >= kLag) relax_in_double(i - kLag, before_second);
         in_double = window.Holds();
       } else {
-        if (i < kDiagonals) relax(i, before_first, InExtended{});
-        if (i >= kLag) relax(i - kLag, before_second, InExtended{});
+        if (i < kDiagonals) relax_in_extended(i, before_first);
+        if (i >= kLag) relax_in_extended(i - kLag, before_second);
       }
     }
     if (!changed(before_first, first_result)) {
