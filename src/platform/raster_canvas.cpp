@@ -1732,8 +1732,9 @@ void RasterCanvas::SetRatio(int ratio) {
   ratio_ = ratio;
   auto scaled = std::make_shared<std::vector<std::uint32_t>>();
   Blank(*scaled);
-  // The old pixel under the centre of each new one.
-  auto source = [&](int v) { return (2 * v + 1) * old_ratio / (2 * ratio); };
+  // The old pixel under the centre of each new one; a centre on the border between two takes
+  // the upper or left one, as the toolkit scales an image without smoothing.
+  auto source = [&](int v) { return ((2 * v + 1) * old_ratio - 1) / (2 * ratio); };
   for (int y = 0; y < DeviceHeight(); ++y) {
     const std::uint32_t* from = old->data() + static_cast<std::ptrdiff_t>(source(y)) * old_width;
     std::uint32_t* to = scaled->data() + static_cast<std::ptrdiff_t>(y) * DeviceWidth();

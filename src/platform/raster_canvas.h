@@ -95,7 +95,7 @@ class RasterCanvas : public Canvas {
   // A new size; what was drawn stays where it was, new parts are blank.
   void Resize(int width, int height);
   // A new density; what was drawn is kept, scaled to it (each device pixel takes the old one
-  // under its centre).
+  // under its centre, the upper left one where the centre falls between them).
   void SetRatio(int ratio);
   // Limits the drawing to a set of rectangles in picture pixels, as a repaint of part of a
   // window does; nullopt lifts it.

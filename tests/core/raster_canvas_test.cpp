@@ -321,6 +321,12 @@ TEST(RasterCanvas, ANewDensityKeepsThePictureScaled) {
   EXPECT_EQ(diagonal.Map(), (Map{"P..", ".P.", "..P"}));
   diagonal->SetRatio(9);
   EXPECT_EQ(diagonal->Ratio(), RasterCanvas::kMaxRatio);
+
+  // From 2 to 1 each pixel's centre lies between four old ones: the upper left one counts.
+  Canvas glyph(4, 3, 2);
+  glyph->TextOut(0, 0, "a");  // its glyph pixel at the top left of the second row's block
+  glyph->SetRatio(1);
+  EXPECT_EQ(glyph.Map(), (Map{"BB..", "GB..", "BB.."}));
 }
 
 TEST(RasterCanvas, SystemColoursAreAskedForOncePerPass) {
