@@ -246,6 +246,23 @@ class QtCanvasTest : public QObject {
     QCOMPARE(c.At(4, 12), kBlack);
     QCOMPARE(c.At(6, 12), kWhite);
   }
+
+  // The image is the canvas's own pixels while nobody holds it over the next drawing; a held one
+  // keeps what it showed, and the canvas goes on in a copy.
+  void TheImageSharesThePixelsWithoutACopy() {
+    WhiteCanvas c;
+    c.canvas.SetPenColor(platform::clRed);
+    const uchar* const bits = c.canvas.Image().constBits();
+    c.canvas.MoveTo(0, 0);
+    c.canvas.LineTo(5, 0);
+    QCOMPARE(c.canvas.Image().constBits(), bits);
+    const QImage held = c.canvas.Image();
+    c.canvas.LineTo(5, 5);
+    QVERIFY(c.canvas.Image().constBits() != bits);
+    QCOMPARE(held.constBits(), bits);
+    QCOMPARE(held.pixel(5, 2), kWhite);
+    QCOMPARE(c.At(5, 2), kRed);
+  }
 };
 
 QTEST_MAIN(QtCanvasTest)

@@ -751,6 +751,30 @@ class RasterCanvasQtTest : public QObject {
       QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
   }
+
+  // A move to a screen of another density keeps the picture as QPainter scaled the image
+  // without smoothing, for every pair of ratios.
+  void ANewDensityScalesAsQtScaledTheImage() {
+    const QSize client(643, 439);
+    for (int from = 1; from <= 4; ++from) {
+      for (int to = 1; to <= 4; ++to) {
+        QtCanvas canvas(client, from);
+        canvas.Fill(QRegion(QRect(QPoint(0, 0), client)), platform::clWhite);
+        DrawBoard(canvas, false, "18");
+        QImage before = canvas.Image();
+        before.setDevicePixelRatio(1);
+        QImage expected(client * to, QImage::Format_RGB32);
+        {
+          QPainter painter(&expected);
+          painter.drawImage(expected.rect(), before, before.rect());
+        }
+        canvas.SetDevicePixelRatio(to);
+        QImage actual = canvas.Image();
+        actual.setDevicePixelRatio(1);
+        QVERIFY2(actual == expected, qPrintable(QString("from %1 to %2").arg(from).arg(to)));
+      }
+    }
+  }
 };
 
 QTEST_MAIN(RasterCanvasQtTest)
