@@ -2,7 +2,7 @@
 // The board's texts in the page's font, laid out as the desktop lays them out: the cell as wide
 // as the text's advance rounded to whole pixels and as high as the font's ascent and descent,
 // each rounded; the glyphs rendered at the device size and taken as solid pixels where they
-// cover at least half of one.
+// cover enough of one, as the desktop draws them without antialiasing.
 'use strict';
 
 // The coverage from which a device pixel counts as ink: a little under half, so that thin
@@ -29,8 +29,8 @@ class TextFace {
     return {px, ascent, height: ascent + descent, advance};
   }
 
-  // [advance, height, count, x0, y0, x1, y1, ...]: the glyphs' device pixels from the cell's
-  // top-left corner. Each glyph stands at its place in the text (kerning included), a fraction
+  // The cell's advance and height, and the glyphs' device pixels from its top-left corner as
+  // x, y pairs. Each glyph stands at its place in the text (kerning included), a fraction
   // of a device pixel to the side where its stems then cover whole pixels, as hinting would put
   // them: a stem astride two pixels at half coverage each would otherwise fall away.
   layOut(points, text, ratio) {
