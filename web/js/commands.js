@@ -250,7 +250,9 @@ class Commands {
     if (sheet) sheet.remove();
     sheet = element('div', {id: 'print-page'});
     const picture = element('div', {class: 'fl-print-board'});
-    picture.innerHTML = svg.replace(/^<\?xml[^>]*>\s*/, '');
+    // In the page's own face, which the document names by its installed name.
+    picture.innerHTML = svg.replace(/^<\?xml[^>]*>\s*/, '')
+      .replace(/font-family="/g, `font-family="${FONT_FAMILY}, `);
     sheet.append(picture, element('div', {class: 'fl-print-caption'},
                                   lines.map((line) => element('div', {text: line}))));
     document.body.append(sheet);
