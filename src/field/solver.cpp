@@ -181,7 +181,8 @@ int SolveField(State& s, const Controls& controls) {
   // With the software Extended type the relaxation computes in double for as long as every
   // value that has been in the grid lies in one DoubleWindow, which makes every mean and every
   // change exact in double (field/relaxation.h). The window only widens, with each new mean;
-  // once it fails, the solve goes on in Extended.
+  // once it fails, the solve goes on in Extended. The hardware type stays in Extended
+  // throughout: its x87 additions are no slower than double ones there.
   constexpr bool kDoubleWhereExact = !FIELDLAB_HARDWARE_EXTENDED;
   DoubleWindow window;
   if constexpr (kDoubleWhereExact) window = DoubleWindow::OfNodes(p);
