@@ -32,15 +32,19 @@ Offset OffsetOf(float x, double y) {
   return {Trunc(field::kStep * Extended{x}), Trunc(field::kStep * Extended{y})};
 }
 
-// The end of the segment from `from` (within the limit) towards `to`: `to` itself, or the point
-// where the segment leaves the square, rounded towards `from` so that it stays within.
-Offset CutAtLimit(Offset from, Offset to) {
+bool Within(std::int64_t v) {
+  return v >= -kPixelLimit && v <= kPixelLimit;
+}
+
+// The point where the segment from `from` (within the limit) to `to` (beyond it) leaves the
+// square, rounded towards `from` so that it stays within.
+[[gnu::noinline]] Offset CutOff(Offset from, Offset to) {
   __extension__ using Wide = __int128;  // spans of 65 bits times factors of 32
   // The part of the segment kept is num / den, the least of the parts that reach each side.
   Wide num = 1;
   Wide den = 1;
   for (const auto& [a, b] : {std::pair{from.x, to.x}, std::pair{from.y, to.y}}) {
-    if (b >= -kPixelLimit && b <= kPixelLimit) continue;
+    if (Within(b)) continue;
     const Wide side = b > kPixelLimit ? kPixelLimit : -kPixelLimit;
     Wide n = side - a;
     Wide d = Wide{b} - a;
@@ -53,10 +57,15 @@ Offset CutAtLimit(Offset from, Offset to) {
       den = d;
     }
   }
-  if (num == den) return to;
   // Truncation shortens each coordinate's step, so the point stays within the square.
   return {static_cast<std::int64_t>(from.x + (Wide{to.x} - from.x) * num / den),
           static_cast<std::int64_t>(from.y + (Wide{to.y} - from.y) * num / den)};
+}
+
+// The end of the segment from `from` (within the limit) towards `to`: `to` itself, or where the
+// segment leaves the square.
+Offset CutAtLimit(Offset from, Offset to) {
+  return Within(to.x) && Within(to.y) ? to : CutOff(from, to);
 }
 
 int PixelX(Offset o) {
