@@ -126,13 +126,13 @@ class Reader {
     int number = 0;
     std::size_t start = 0;
     while (start < file_.size()) {
-      std::size_t end = file_.find('\n', start);
+      // A line ends at LF, CR LF, or a CR alone, as older editors end them.
+      std::size_t end = file_.find_first_of("\r\n", start);
       if (end == std::string_view::npos) end = file_.size();
-      std::string_view line = file_.substr(start, end - start);
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      const std::string_view line = file_.substr(start, end - start);
       ++number;
       ReadLine(number, line);
-      start = end + 1;
+      start = end + (file_.substr(end, 2) == "\r\n" ? 2 : 1);
     }
     if (number == 0) throw LayoutError(0, "файл пуст");
     if (end_line_ == 0) {

@@ -211,6 +211,14 @@ TEST_F(LayoutFileTest, FilesWrittenByHandOpen) {
          l.fixed[5][3] = l.fixed[5][4] = 7;
          l.fixed[10][10] = field::FreeNode;
        }},
+      {"line ends of every kind: CR alone, CR LF and LF",
+       "fieldlab-layout 1\rfa1 = 20\r\ncc = on\nnode 5 3 7\rend\r",
+       [](Layout& l) {
+         l.controls.bus_potential = "20";
+         l.controls.equipotentials = true;
+         l.fixed = GridAfterReset("20");
+         l.fixed[5][3] = 7;
+       }},
       {"colours by name and system index",
        "fieldlab-layout 1\nBackgroundColor = clWhite\nGridTextColor = system 8\n"
        "LevelColor5 = clBtnFace\nend\n",
