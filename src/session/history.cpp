@@ -49,9 +49,4 @@ const std::optional<std::string>& History::NextUndoBusText() const {
   return steps_[index_ - 1].after.bus_text;
 }
 
-void History::Clear() {
-  steps_.clear();
-  index_ = 0;
-}
-
 }  // namespace fieldlab::session

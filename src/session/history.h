@@ -45,8 +45,6 @@ class History {
   const std::optional<std::string>& NextUndoBusText() const;
 
   std::size_t Count() const { return steps_.size(); }
-  std::size_t Index() const { return index_; }
-  void Clear();
 
  private:
   struct Step {
