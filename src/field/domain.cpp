@@ -12,6 +12,13 @@ std::optional<int> PointNumber(int row, int col) {
   return std::nullopt;
 }
 
+NodeAt MeasuringPoint(int n) {
+  // Columns 2..6 and 15..19 hold two points each (rows 5, 6), columns 7..14 eight (rows 2..9).
+  if (n <= 10) return {(n - 1) % 2 + 5, (n - 1) / 2 + 2};
+  if (n <= 74) return {(n - 11) % 8 + 2, (n - 11) / 8 + 7};
+  return {(n - 75) % 2 + 5, (n - 75) / 2 + 15};
+}
+
 void ResetFixedNodes(State& state, const std::string& fa1) {
   auto upper_bus = [&] { return platform::ToSingle(platform::StrToFloat(fa1)); };
   for (int r = 1; r <= kRows; ++r) {

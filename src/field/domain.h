@@ -19,6 +19,15 @@ constexpr bool IsInterior(int row, int col) {
 // The lab numbering; columns 0 and 20 (and any other outside 1..19) have none.
 std::optional<int> PointNumber(int row, int col);
 
+// The measuring points are the interior nodes, numbered 1..84 by PointNumber.
+inline constexpr int kMeasuringPoints = 84;
+struct NodeAt {
+  int row = 0;
+  int col = 0;
+};
+// The node of measuring point n, 1..84.
+NodeAt MeasuringPoint(int n);
+
 // Frees every node, then fixes the lower bus at 0 and the upper bus at the value of fa1, which
 // is converted again for every write. A failing conversion leaves what was done so far.
 void ResetFixedNodes(State& state, const std::string& fa1);

@@ -3,6 +3,7 @@
 // The layout file: UTF-8 text a teacher can read and write by hand (the format is described in
 // README.md). The first line names the format and its version, the last one is "end"; between
 // them "key = value" lines, "node ROW COLUMN VALUE" lines, blank lines and # comments.
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,10 @@ class LayoutError : public platform::Error {
 // current setting named; the nodes only where FixedPotential differs from what ResetFixedNodes
 // gives for the text of fa1, each value as the shortest text that reads back as the same Single.
 std::string WriteLayout(const Layout& layout);
+
+// Every comment the writer writes, from its "#" to the end of its line: a file's comments other
+// than these are its own.
+const std::set<std::string>& OwnComments();
 
 // The layout of a file, read in full before anything is returned. Keys left out take the
 // program's start values. Texts written with the other decimal separator are turned to the

@@ -8,6 +8,7 @@
 
 #include "field/controls.h"
 #include "field/colours.h"
+#include "layout/layout.h"
 
 namespace fieldlab::layout {
 
@@ -53,6 +54,21 @@ inline constexpr std::string_view kOff = "off";
 inline constexpr std::string_view kCurveKey = "curve";
 inline constexpr std::string_view kStraight = "straight";
 inline constexpr std::string_view kSmoothed = "smoothed";
+
+// The lab sheet's texts; each written only when it is not empty.
+struct SheetKey {
+  std::string_view key;
+  std::string Sheet::*text;
+  const char* caption;
+};
+inline constexpr std::array<SheetKey, 4> kSheetKeys = {{
+    {"task", &Sheet::task, "задание"},
+    {"student", &Sheet::student, "студент"},
+    {"group", &Sheet::group, "группа"},
+    {"variant", &Sheet::variant, "вариант"},
+}};
+// "measured POINT VALUE": the potential measured at a point 1..84.
+inline constexpr std::string_view kMeasuredWord = "measured";
 
 // The ten colour variables under their own names; the level colours as LevelColor1..5.
 inline constexpr std::array<std::string_view, 10> kColourKeys = {

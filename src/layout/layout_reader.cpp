@@ -6,9 +6,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "field/colours.h"
+#include "field/domain.h"
 #include "field/geometry.h"
 #include "field/state.h"
 #include "layout/layout_file.h"
@@ -152,8 +154,10 @@ class Reader {
   void ReadLine(int number, std::string_view line) {
     line_ = number;
     if (!IsText(line)) Fail("двоичные данные или текст не в кодировке UTF-8");
-    const std::string_view content = Trim(WithoutComment(line));
+    const std::string_view code = WithoutComment(line);
+    const std::string_view content = Trim(code);
     if (number == 1) return ReadHeader(content);
+    NoteComments(line, code.size(), content.empty());
     if (content.empty()) return;
     if (end_line_ != 0) {
       Fail("строка после «end» (строка " + std::to_string(end_line_) + ")");
@@ -162,10 +166,9 @@ class Reader {
       end_line_ = number;
       return;
     }
-    if (content.substr(0, kNodeWord.size()) == kNodeWord &&
-        (content.size() == kNodeWord.size() ||
-         kBlanks.find(content[kNodeWord.size()]) != std::string_view::npos)) {
-      return ReadNode(content.substr(kNodeWord.size()));
+    if (StartsWithWord(content, kNodeWord)) return ReadNode(content.substr(kNodeWord.size()));
+    if (StartsWithWord(content, kMeasuredWord)) {
+      return ReadMeasured(content.substr(kMeasuredWord.size()));
     }
     const auto equals = content.find('=');
     if (equals == std::string_view::npos) {
@@ -174,6 +177,40 @@ class Reader {
           "«end»");
     }
     ReadKey(Trim(content.substr(0, equals)), Trim(content.substr(equals + 1)));
+  }
+
+  static bool StartsWithWord(std::string_view content, std::string_view word) {
+    return content.substr(0, word.size()) == word &&
+           (content.size() == word.size() ||
+            kBlanks.find(content[word.size()]) != std::string_view::npos);
+  }
+
+  // The lines before the first key may be the teacher's heading; the comments after it that
+  // the program does not write itself are lost to a save.
+  void NoteComments(std::string_view line, std::size_t code_end, bool alone) {
+    if (!keyed_ && alone) {
+      before_keys_.emplace_back(line);
+      return;
+    }
+    if (!keyed_) {
+      keyed_ = true;
+      TakeHeading();
+    }
+    const std::string comment(Trim(line.substr(code_end)));
+    if (!comment.empty() && OwnComments().count(comment) == 0) comments_lost_.push_back(comment);
+  }
+
+  void TakeHeading() {
+    std::vector<std::string> heading;
+    for (const std::string& line : before_keys_) {
+      if (OwnComments().count(std::string(Trim(line))) == 0) heading.push_back(line);
+    }
+    auto blank = [](const std::string& line) { return Trim(line).empty(); };
+    while (!heading.empty() && blank(heading.back())) heading.pop_back();
+    std::size_t first = 0;
+    while (first < heading.size() && blank(heading[first])) ++first;
+    layout_.sheet.heading.assign(heading.begin() + static_cast<std::ptrdiff_t>(first),
+                                 heading.end());
   }
 
   // The line up to a # that stands outside double quotes.
@@ -218,6 +255,14 @@ class Reader {
       }
       layout_.controls.*text.text = value;
       texts_given_.push_back(text.text);
+      return Seen(key);
+    }
+    for (const SheetKey& sheet : kSheetKeys) {
+      if (key != sheet.key) continue;
+      if (Utf16Length(value) > kMaxTextLength) {
+        Fail("текст " + Quote(key) + " длиннее " + std::to_string(kMaxTextLength) + " знаков");
+      }
+      layout_.sheet.*sheet.text = value;
       return Seen(key);
     }
     for (const SwitchKey& on : kSwitchKeys) {
@@ -304,12 +349,7 @@ class Reader {
   }
 
   void ReadNode(std::string_view rest) {
-    std::vector<std::string_view> parts;
-    for (rest = Trim(rest); !rest.empty() && parts.size() <= 3;) {
-      const auto blank = rest.find_first_of(kBlanks);
-      parts.push_back(rest.substr(0, blank));
-      rest = blank == std::string_view::npos ? std::string_view() : Trim(rest.substr(blank));
-    }
+    const std::vector<std::string_view> parts = Words(rest, 3);
     if (parts.size() != 3) Fail("ожидается «node РЯД СТОЛБЕЦ ПОТЕНЦИАЛ»");
     for (std::size_t i : {0u, 1u}) {
       if (!IsWholeNumber(parts[i])) {
@@ -328,6 +368,34 @@ class Reader {
     if (seen != 0) Fail(node + " уже задан в строке " + std::to_string(seen));
     seen = line_;
     nodes_[*row][*col] = NodeValue(parts[2]);
+  }
+
+  void ReadMeasured(std::string_view rest) {
+    const std::vector<std::string_view> parts = Words(rest, 2);
+    if (parts.size() != 2) Fail("ожидается «measured ТОЧКА ПОТЕНЦИАЛ»");
+    const auto point = IsWholeNumber(parts[0]) ? ParseInt(parts[0]) : std::nullopt;
+    if (!point || *point < 1 || *point > field::kMeasuringPoints) {
+      Fail("номер точки " + Quote(parts[0]) + " не годится: точки 1..84");
+    }
+    int& seen = measured_lines_[*point];
+    if (seen != 0) {
+      Fail("потенциал точки " + std::to_string(*point) + " уже задан в строке " +
+           std::to_string(seen));
+    }
+    seen = line_;
+    if (parts[1] == kFreeWord) Fail("измеренный потенциал " + Quote(parts[1]) + " не число");
+    layout_.sheet.measured[*point - 1] = NodeValue(parts[1]);
+  }
+
+  // Up to one more than `count` words, so that one too many is seen without reading a long line.
+  static std::vector<std::string_view> Words(std::string_view rest, std::size_t count) {
+    std::vector<std::string_view> parts;
+    for (rest = Trim(rest); !rest.empty() && parts.size() <= count;) {
+      const auto blank = rest.find_first_of(kBlanks);
+      parts.push_back(rest.substr(0, blank));
+      rest = blank == std::string_view::npos ? std::string_view() : Trim(rest.substr(blank));
+    }
+    return parts;
   }
 
   float NodeValue(std::string_view text) const {
@@ -377,6 +445,7 @@ class Reader {
         if (node_lines_[r][c] != 0) layout_.fixed[r][c] = nodes_[r][c];
       }
     }
+    layout_.comments_lost = std::move(comments_lost_);
     return layout_;
   }
 
@@ -388,6 +457,10 @@ class Reader {
   std::optional<char> decimal_;
   std::array<std::array<int, field::kColumns + 1>, field::kRows + 2> node_lines_{};
   field::Grid nodes_{};
+  std::array<int, field::kMeasuringPoints + 1> measured_lines_{};
+  bool keyed_ = false;  // a line with more than a comment has been read
+  std::vector<std::string> before_keys_;
+  std::vector<std::string> comments_lost_;
   Layout layout_ = StartLayout();
 
   static Layout StartLayout() {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "field/state.h"
@@ -62,6 +63,9 @@ bool SameBits(float a, float b) {
 std::string WriteLayout(const Layout& layout) {
   std::string out;
   out += std::string(kFormatName) + " " + std::to_string(kFormatVersion) + "\n";
+  // The teacher's heading first, where the teacher put it.
+  for (const std::string& line : layout.sheet.heading) out += line + "\n";
+  if (!layout.sheet.heading.empty()) out += "\n";
   out += "# Схема поля fieldlab. Строки «ключ = значение», «node РЯД СТОЛБЕЦ ПОТЕНЦИАЛ»\n";
   out += "# и «end» в конце; после # до конца строки идёт комментарий.\n";
 
@@ -86,6 +90,17 @@ std::string WriteLayout(const Layout& layout) {
     out += std::string(kColourKeys[i]) + " = " + FormatColour(ColourAt(layout.colours, i)) + "\n";
   }
 
+  const Sheet& sheet = layout.sheet;
+  bool named = false;
+  for (const SheetKey& key : kSheetKeys) named = named || !(sheet.*key.text).empty();
+  if (named) {
+    out += "\n# Лист отчёта: задание, студент, группа, вариант.\n";
+    for (const SheetKey& key : kSheetKeys) {
+      if ((sheet.*key.text).empty()) continue;
+      out += std::string(key.key) + " = " + Quoted(sheet.*key.text) + "  # " + key.caption + "\n";
+    }
+  }
+
   out += "\n# Узлы, закреплённые не так, как после «Новый» при этом fa1: ряд (1 внизу .. 10),\n";
   out += "# столбец (1 слева .. 20), потенциал с точкой или free (узел свободен).\n";
   const field::Grid reset = GridAfterReset(layout.controls.bus_potential);
@@ -97,8 +112,39 @@ std::string WriteLayout(const Layout& layout) {
              NodeValue(value) + "\n";
     }
   }
+  bool measured = false;
+  for (const auto& value : sheet.measured) measured = measured || value.has_value();
+  if (measured) {
+    out += "\n# Измеренные потенциалы: номер точки (1..84) и потенциал с точкой.\n";
+    for (std::size_t i = 0; i < sheet.measured.size(); ++i) {
+      if (!sheet.measured[i]) continue;
+      out += std::string(kMeasuredWord) + " " + std::to_string(i + 1) + " " +
+             platform::ShortestText(*sheet.measured[i]) + "\n";
+    }
+  }
   out += std::string(kEndLine) + "\n";
   return out;
+}
+
+const std::set<std::string>& OwnComments() {
+  static const std::set<std::string> comments = [] {
+    Layout sample;
+    sample.controls = field::DefaultControls();
+    for (const SheetKey& key : kSheetKeys) sample.sheet.*key.text = "x";
+    sample.sheet.measured[0] = 1;
+    sample.fixed = GridAfterReset(sample.controls.bus_potential);
+    sample.fixed[5][3] = 1;
+    std::set<std::string> own;
+    const std::string file = WriteLayout(sample);
+    for (std::size_t start = 0; start < file.size();) {
+      const std::size_t end = file.find('\n', start);
+      const std::size_t hash = file.find('#', start);
+      if (hash < end) own.insert(file.substr(hash, end - hash));
+      start = end + 1;
+    }
+    return own;
+  }();
+  return comments;
 }
 
 }  // namespace fieldlab::layout

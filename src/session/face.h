@@ -28,6 +28,10 @@ class Face {
   virtual void ShowReadout(const std::string& text) = 0;
   // The layout's name or modified mark, or what undo and redo can do, may have changed.
   virtual void Refresh() = 0;
+  // The table of measured values may have changed: a new solve, a measurement, an opened file.
+  virtual void ShowMeasurements() {}
+  // An opened layout carries the teacher's task: the face shows its text.
+  virtual void ShowTask(const std::string& /*task*/) {}
 };
 
 class Files {

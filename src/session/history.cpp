@@ -8,7 +8,8 @@ namespace fieldlab::session {
 namespace {
 
 bool SameSide(const GridSide& a, const GridSide& b) {
-  return layout::SameGrid(a.fixed, b.fixed) && a.bus_text == b.bus_text;
+  return layout::SameGrid(a.fixed, b.fixed) && a.bus_text == b.bus_text &&
+         a.measured == b.measured;
 }
 
 }  // namespace

@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Undo and redo of every change to the grid: a stroke, a node's potential, a Ctrl-free,
-// "&Новый" or Esc, the reset that typing in fa1 makes, and opening a layout. Each step keeps the
+// "&Новый" or Esc, the reset that typing in fa1 makes, and opening a layout; and of the measured
+// values typed or pasted into the table. Each step keeps the
 // grid before and after, with the text of fa1 where the step changed it, so that an undo never
 // leaves the buses out of step with that text.
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "field/state.h"
+#include "lab/cells.h"
 #include "layout/layout.h"
 
 namespace fieldlab::session {
@@ -19,9 +22,11 @@ struct GridSide {
   field::Grid fixed{};
   std::optional<std::string> bus_text;  // a reset by fa1: its text as well
   std::optional<layout::Layout> whole;  // an opened file: texts, switches and colours too
+  // Measured values typed or pasted: the cells of the points they changed, and nothing else.
+  std::vector<std::pair<int, lab::Cell>> measured;
 };
 
-enum class GridEdit { Mouse, New, BusReset, Open };
+enum class GridEdit { Mouse, New, BusReset, Open, Measured };
 
 class History {
  public:

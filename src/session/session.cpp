@@ -6,6 +6,8 @@
 #include "edit/readout.h"
 #include "field/domain.h"
 #include "field/solver.h"
+#include "lab/marks.h"
+#include "lab/paste.h"
 #include "layout/layout_file.h"
 #include "picture/board.h"
 #include "picture/colour_scheme.h"
@@ -191,6 +193,11 @@ bool Session::UndoPutsBackBusText(const std::string& text) const {
 
 void Session::Restore(const GridSide& side) {
   typing_ = false;
+  if (!side.measured.empty()) {
+    PutMeasured(side.measured);
+    Start();
+    return;
+  }
   if (side.whole) {
     PutLayout(*side.whole);
   } else {
@@ -211,8 +218,8 @@ void Session::Restore(const GridSide& side) {
 void Session::PushIfChanged(GridEdit kind, const Before& before) noexcept {
   try {
     if (layout::SameGrid(before.fixed, state_.FixedPotential)) return;
-    GridSide was{before.fixed, std::nullopt, std::nullopt};
-    GridSide now{state_.FixedPotential, std::nullopt, std::nullopt};
+    GridSide was{before.fixed, std::nullopt, std::nullopt, {}};
+    GridSide now{state_.FixedPotential, std::nullopt, std::nullopt, {}};
     if (kind == GridEdit::BusReset) {
       was.bus_text = before.bus_text;
       now.bus_text = inputs_.bus_potential;
@@ -225,7 +232,9 @@ void Session::PushIfChanged(GridEdit kind, const Before& before) noexcept {
 }
 
 layout::Layout Session::CurrentLayout() const {
-  return layout::Layout{inputs_, colours_, state_.FixedPotential};
+  layout::Layout now{inputs_, colours_, state_.FixedPotential, sheet_, {}};
+  now.sheet.measured = lab::ValuesOf(measured_);
+  return now;
 }
 
 void Session::PutLayout(const layout::Layout& layout) {
@@ -237,6 +246,69 @@ void Session::PutLayout(const layout::Layout& layout) {
     face_.ShowInputs(inputs_);
   }
   grid_text_ = inputs_.bus_potential;
+  sheet_ = layout.sheet;
+  measured_ = lab::CellsOf(layout.sheet.measured);
+  face_.ShowMeasurements();
+}
+
+void Session::MeasuredTyped(int point, const std::string& text) {
+  if (point < 1 || point > field::kMeasuringPoints) return;
+  ChangeMeasured({{point, lab::ReadCell(text)}});
+}
+
+bool Session::PasteMeasured(int first, std::string_view block) {
+  if (first < 1 || first > field::kMeasuringPoints) return false;
+  try {
+    ChangeMeasured(lab::ReadPaste(block, first));
+  } catch (const lab::PasteError& error) {
+    dialogs_.ShowError(std::string("Значения не вставлены: ") + error.what());
+    return false;
+  }
+  return true;
+}
+
+void Session::ChangeMeasured(std::vector<std::pair<int, lab::Cell>> cells) {
+  std::vector<std::pair<int, lab::Cell>> before;
+  bool changed = false;
+  for (const auto& [point, cell] : cells) {
+    before.emplace_back(point, measured_[point - 1]);
+    changed = changed || measured_[point - 1] != cell;
+  }
+  if (!changed) return;
+  // A block names a point at most once, so the old cells put back leave what was there.
+  PutMeasured(cells);
+  try {
+    history_.Push(GridEdit::Measured,
+                  GridSide{state_.FixedPotential, std::nullopt, std::nullopt, std::move(before)},
+                  GridSide{state_.FixedPotential, std::nullopt, std::nullopt, std::move(cells)},
+                  false);
+  } catch (const std::exception&) {
+    // Out of memory: the change stands, only its step is lost.
+  }
+  typing_ = false;
+  // The marks follow; the picture does not change without them.
+  if (marks_) Guard([this] { Redraw(); });
+  face_.Refresh();
+}
+
+void Session::PutMeasured(const std::vector<std::pair<int, lab::Cell>>& cells) {
+  for (const auto& [point, cell] : cells) measured_[point - 1] = cell;
+  face_.ShowMeasurements();
+}
+
+void Session::ShowMarks(bool on) {
+  if (marks_ == on) return;
+  marks_ = on;
+  InputChanged();
+  Start();
+}
+
+void Session::SetNames(const std::string& student, const std::string& group,
+                       const std::string& variant) {
+  sheet_.student = student;
+  sheet_.group = group;
+  sheet_.variant = variant;
+  face_.Refresh();
 }
 
 bool Session::OpenLayout(const std::string& name, std::string_view text) {
@@ -252,20 +324,44 @@ bool Session::OpenLayout(const std::string& name, std::string_view text) {
   // As the face's controls hold it, which is what a save writes again.
   const layout::Layout now = CurrentLayout();
   if (!layout::SameLayout(before, now)) {
-    GridSide was{before.fixed, before.controls.bus_potential, before};
-    GridSide after{now.fixed, now.controls.bus_potential, now};
+    GridSide was{before.fixed, before.controls.bus_potential, before, {}};
+    GridSide after{now.fixed, now.controls.bus_potential, now, {}};
     history_.Push(GridEdit::Open, std::move(was), std::move(after), false);
     typing_ = false;
   }
   layout_name_ = name;
   saved_layout_ = now;
+  comments_lost_ = opened.comments_lost;
   InputChanged();
   face_.Refresh();
+  if (const std::string task = TaskText(); !task.empty()) {
+    // Its first line stays under the board until the mouse reads a node.
+    std::string first = task.substr(0, task.find('\n'));
+    constexpr std::size_t kShown = 80;
+    if (first.size() > kShown) {
+      std::size_t cut = kShown;
+      while (cut > 0 && (static_cast<unsigned char>(first[cut]) & 0xC0) == 0x80) --cut;
+      first = first.substr(0, cut) + "…";
+    }
+    readout_note_ = "задание: " + first;
+    ShowReadout(readout_note_);
+    face_.ShowTask(task);
+  }
   return true;
 }
 
 bool Session::SaveLayout(const std::string& name) {
   const layout::Layout now = CurrentLayout();
+  if (!comments_lost_.empty()) {
+    const std::string question =
+        "В схеме есть комментарии, которые программа не сохранит (" +
+        std::to_string(comments_lost_.size()) + ", первый: «" + comments_lost_.front() +
+        "»). Заголовок с заданием сохранится.\rСохранить схему в " + Quoted(name) +
+        " без этих комментариев?";
+    if (dialogs_.Ask(platform::AskKind::Confirmation, question) != platform::Answer::Yes) {
+      return false;
+    }
+  }
   try {
     files_.WriteLayout(name, layout::WriteLayout(now));
   } catch (const std::exception& error) {
@@ -275,6 +371,7 @@ bool Session::SaveLayout(const std::string& name) {
   }
   layout_name_ = name;
   saved_layout_ = now;
+  comments_lost_.clear();
   face_.Refresh();
   return true;
 }
@@ -283,39 +380,50 @@ bool Session::LayoutModified() const {
   return saved_layout_ && !layout::SameLayout(CurrentLayout(), *saved_layout_);
 }
 
+void Session::Paint(platform::Canvas& canvas) {
+  picture::Redraw(state_, colours_, inputs_, canvas);
+  if (marks_) lab::DrawMarks(canvas, MeasuredTable(), colours_);
+}
+
 void Session::Redraw() {
   ++redraw_count_;
   try {
-    picture::Redraw(state_, colours_, inputs_, face_.BoardCanvas());
+    Paint(face_.BoardCanvas());
   } catch (...) {
     // What was drawn before the failure stays on the screen; paints need not report it again.
     failure_reported_ = true;
     face_.ShowSurface();
+    face_.ShowMeasurements();
     throw;
   }
   face_.ShowSurface();
+  face_.ShowMeasurements();
   UpdateReadout();  // the new solve under a mouse that stands still
 }
 
 std::optional<std::string> Session::PaintRedraw(platform::Canvas& canvas) {
   ++redraw_count_;
+  std::optional<std::string> report;
   try {
-    picture::Redraw(state_, colours_, inputs_, canvas);
+    Paint(canvas);
   } catch (const std::exception& error) {
     if (!failure_reported_) {
       failure_reported_ = true;
-      return platform::MessageOf(error);
+      report = platform::MessageOf(error);
     }
   }
-  return std::nullopt;
+  face_.ShowMeasurements();
+  return report;
 }
 
 void Session::DrawOn(platform::Canvas& canvas) {
-  picture::Redraw(state_, colours_, inputs_, canvas);
+  Paint(canvas);
 }
 
 bool Session::Solve() {
-  return Guard([this] { field::SolveField(state_, inputs_); });
+  const bool solved = Guard([this] { field::SolveField(state_, inputs_); });
+  face_.ShowMeasurements();
+  return solved;
 }
 
 void Session::PointerAt(std::optional<platform::Point> at) {

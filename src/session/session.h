@@ -14,6 +14,8 @@
 #include "field/colours.h"
 #include "field/controls.h"
 #include "field/state.h"
+#include "lab/cells.h"
+#include "lab/table.h"
 #include "layout/layout.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
@@ -96,6 +98,24 @@ class Session {
   const std::string& LayoutName() const { return layout_name_; }
   bool LayoutModified() const;
 
+  // The lab sheet. The measured values, typed or pasted into the table; each change is one
+  // step of the history. A text that is no number stays in its cell, marked, and is left out.
+  const lab::Cells& Measured() const { return measured_; }
+  // The table from the last solve.
+  lab::Table MeasuredTable() const { return lab::MakeTable(state_, measured_); }
+  void MeasuredTyped(int point, const std::string& text);
+  // A block from the clipboard into the points from `first` down; false, with nothing changed,
+  // after the error box said why.
+  bool PasteMeasured(int first, std::string_view block);
+  // The marks of the measured points on the board: off at the start.
+  bool MarksShown() const { return marks_; }
+  void ShowMarks(bool on);
+  // Who hands the sheet in and the teacher's task, as the layout file keeps them.
+  const layout::Sheet& Sheet() const { return sheet_; }
+  void SetNames(const std::string& student, const std::string& group, const std::string& variant);
+  // The task key, or else the teacher's heading of the file; empty when there is none.
+  std::string TaskText() const { return layout::TaskText(sheet_); }
+
   // The redraw of a control on the face's surface, shown at once; its error propagates once
   // marked as reported.
   void Redraw();
@@ -150,6 +170,10 @@ class Session {
   // An input changed: the next failing redraw from a paint is worth a report again.
   void InputChanged() { failure_reported_ = false; }
   void UpdateReadout();
+  void ChangeMeasured(std::vector<std::pair<int, lab::Cell>> cells);
+  void PutMeasured(const std::vector<std::pair<int, lab::Cell>>& cells);
+  // The picture of a redraw: the board with its overlays, then the marks when they are shown.
+  void Paint(platform::Canvas& canvas);
   void ShowReadout(const std::string& text);
 
   Face& face_;
@@ -172,6 +196,12 @@ class Session {
 
   std::string layout_name_;
   std::optional<layout::Layout> saved_layout_;  // as the file holds it
+
+  lab::Cells measured_;
+  bool marks_ = false;
+  layout::Sheet sheet_;  // its measured values are measured_'s
+  // Comments of the opened file a save would drop: the save asks first.
+  std::vector<std::string> comments_lost_;
 
   std::optional<platform::Point> pointer_;
   std::string readout_;

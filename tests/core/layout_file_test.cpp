@@ -152,6 +152,7 @@ TEST_F(LayoutFileTest, FilesWrittenByHandOpen) {
        "\r\n"
        "# после end только комментарии\r\n",
        [](Layout& l) {
+         l.sheet.heading = {"# вариант 7"};
          l.controls.bus_potential = "20";
          l.controls.accuracy = "0,001";  // either mark is the separator without a decimal line
          l.controls.line_count = "7";
@@ -202,6 +203,7 @@ TEST_F(LayoutFileTest, FilesWrittenByHandOpen) {
        "node 10 10 free          # узел верхней шины отсоединён\n"
        "end\n",
        [](Layout& l) {
+         l.sheet.heading = {"# Лабораторная 3, вариант 7"};
          l.controls.bus_potential = "20";
          l.controls.accuracy = "0,001";
          l.controls.equipotentials = true;
