@@ -82,21 +82,20 @@ std::vector<std::pair<int, Cell>> ReadPaste(std::string_view block, int first) {
   }
 
   std::vector<std::pair<int, Cell>> cells;
-  bool numbered = rows[0].size() == 2;
-  for (const auto& row : rows) numbered = numbered && IsWhole(row[0]);
+  // The point numbers copied with their values: a first column counting up by one.
+  bool numbered = rows[0].size() == 2 && rows.size() >= 2;
+  for (std::size_t i = 0; numbered && i < rows.size(); ++i) {
+    numbered = IsWhole(rows[i][0]) &&
+               (i == 0 || std::stol(std::string(Trim(rows[i][0]))) ==
+                              std::stol(std::string(Trim(rows[i - 1][0]))) + 1);
+  }
   if (numbered) {
-    std::array<std::size_t, field::kMeasuringPoints + 1> seen{};
     for (std::size_t i = 0; i < rows.size(); ++i) {
-      const int point = std::stoi(std::string(Trim(rows[i][0])));
+      const long point = std::stol(std::string(Trim(rows[i][0])));
       if (point < 1 || point > field::kMeasuringPoints) {
         Refuse(i, "номер точки " + std::to_string(point) + " вне 1..84");
       }
-      if (seen[point] != 0) {
-        Refuse(i, "точка " + std::to_string(point) + " уже была в строке " +
-                      std::to_string(seen[point]));
-      }
-      seen[point] = i + 1;
-      cells.emplace_back(point, ValueCell(rows[i][1], i));
+      cells.emplace_back(static_cast<int>(point), ValueCell(rows[i][1], i));
     }
     return cells;
   }

@@ -19,7 +19,8 @@ class PasteError : public platform::Error {
 
 // The cells a block fills, each with its point. Values are taken line by line and, within a
 // line, from left to right, into the points from `first` down; an empty field clears its point.
-// A block of two columns whose first holds whole numbers is read as point numbers and values.
+// A block of two columns whose first counts up by one (13, 14, 15, ...) is read as point
+// numbers and their values, as a spreadsheet's two columns copy.
 // Lines end with LF, CR LF or a CR alone; a last line end is no empty line. A block with a
 // field that is no number, of lines with different counts of fields, or with more values than
 // points from `first` to 84 raises PasteError: nothing of it is to be taken.

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "lab/table.h"
 
+#include <charconv>
 #include <cmath>
+#include <limits>
+#include <system_error>
 
 #include "platform/decimal.h"
 #include "platform/numbers.h"
@@ -29,6 +32,15 @@ std::string Signed(double value, int places, char decimal) {
   return WithSeparator(text, decimal);
 }
 
+// The magnitude in tenths, rounded as PercentText shows it.
+long Tenths(double percent) {
+  std::string digits = platform::FixedText(std::fabs(percent), 1);
+  digits.erase(digits.find('.'), 1);
+  long tenths = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), tenths);
+  return error == std::errc() ? tenths : std::numeric_limits<long>::max();
+}
+
 std::string Computed(float value, char decimal) {
   const std::string text = report::FormatValue(value);
   return WithSeparator(text.substr(text.find_first_not_of(' ')), decimal);
@@ -52,8 +64,12 @@ Table MakeTable(const field::State& state, const Cells& cells) {
     const double magnitude = std::fabs(deviation);
     if (state.Fa != 0) {
       row.percent = deviation / std::fabs(state.Fa) * 100;
-      const double share = std::fabs(*row.percent);
-      row.grade = share <= kCloseLimit ? Grade::Close : share <= kFairLimit ? Grade::Fair : Grade::Far;
+      // Graded as shown: 6,36 against 6 at fa 18 is 2,0 % on the sheet, though the Single
+      // nearest 6,36 lies a little above it.
+      const long tenths = Tenths(*row.percent);
+      row.grade = tenths <= kCloseLimit * 10  ? Grade::Close
+                  : tenths <= kFairLimit * 10 ? Grade::Fair
+                                              : Grade::Far;
     } else {
       row.grade = deviation == 0 ? Grade::Close : Grade::Far;
     }

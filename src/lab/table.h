@@ -11,10 +11,10 @@
 
 namespace fieldlab::lab {
 
-// How close a measurement comes to the model, in percent of fa.
+// How close a measurement comes to the model, in percent of fa as the table shows it.
 enum class Grade { Close, Fair, Far };  // within 2 %, within 5 %, beyond
-inline constexpr double kCloseLimit = 2;
-inline constexpr double kFairLimit = 5;
+inline constexpr long kCloseLimit = 2;  // percent
+inline constexpr long kFairLimit = 5;
 
 struct Row {
   int point = 0;
