@@ -367,7 +367,7 @@ class Reader {
     int& seen = node_lines_[*row][*col];
     if (seen != 0) Fail(node + " уже задан в строке " + std::to_string(seen));
     seen = line_;
-    nodes_[*row][*col] = NodeValue(parts[2]);
+    nodes_[*row][*col] = NodeValue(parts[2], ", или free");
   }
 
   void ReadMeasured(std::string_view rest) {
@@ -384,7 +384,7 @@ class Reader {
     }
     seen = line_;
     if (parts[1] == kFreeWord) Fail("измеренный потенциал " + Quote(parts[1]) + " не число");
-    layout_.sheet.measured[*point - 1] = NodeValue(parts[1]);
+    layout_.sheet.measured[*point - 1] = NodeValue(parts[1], "");
   }
 
   // Up to one more than `count` words, so that one too many is seen without reading a long line.
@@ -398,8 +398,9 @@ class Reader {
     return parts;
   }
 
-  float NodeValue(std::string_view text) const {
-    if (text == kFreeWord) return field::FreeNode;
+  // `other` names what else the value may be.
+  float NodeValue(std::string_view text, const std::string& other) const {
+    if (text == kFreeWord && !other.empty()) return field::FreeNode;
     float value = 0;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = platform::FromChars(text.data(), end, value);
@@ -407,7 +408,7 @@ class Reader {
       Fail("потенциал " + Quote(text) + " вне диапазона Single");
     }
     if (ec != std::errc() || ptr != end) {
-      Fail("потенциал " + Quote(text) + " не число: пишите с точкой, например 12.5, или free");
+      Fail("потенциал " + Quote(text) + " не число: пишите с точкой, например 12.5" + other);
     }
     if (std::isnan(value)) Fail("потенциал " + Quote(text) + " не число (NaN)");
     if (std::isinf(value)) Fail("потенциал " + Quote(text) + " бесконечен");

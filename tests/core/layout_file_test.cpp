@@ -241,6 +241,111 @@ TEST_F(LayoutFileTest, FilesWrittenByHandOpen) {
 
 // A message quotes at most 60 characters of the bad text, cut between characters, so that a
 // file of one huge line still makes a message that fits a box.
+TEST_F(LayoutFileTest, SheetsReadBackBitForBit) {
+  for (char separator : {',', '.'}) {
+    platform::SetDecimalSeparator(separator);
+    std::mt19937 random(separator + 1);
+    for (int i = 0; i < 300; ++i) {
+      Layout layout = StartLayout();
+      layout.sheet = testing::RandomSheet(random);
+      const std::string file = WriteLayout(layout);
+      Layout read;
+      ASSERT_NO_THROW(read = ReadLayout(file)) << file;
+      ASSERT_TRUE(SameLayout(read, layout)) << file;
+      EXPECT_TRUE(read.comments_lost.empty()) << file;
+      EXPECT_EQ(WriteLayout(read), file);
+    }
+  }
+}
+
+TEST_F(LayoutFileTest, WritesTheSheetWhereItHasOne) {
+  Layout layout = StartLayout();
+  layout.sheet.heading = {"# Лабораторная 3", "", "  # вариант 7"};
+  layout.sheet.student = "Иванов И.";
+  layout.sheet.variant = "7";
+  layout.sheet.task = "Найти \"поле\"\nи сравнить";
+  layout.sheet.measured[0] = 6.36f;
+  layout.sheet.measured[83] = -0.0f;
+  const std::string file = WriteLayout(layout);
+  const std::string head = "fieldlab-layout 1\n# Лабораторная 3\n\n  # вариант 7\n\n# Схема поля";
+  EXPECT_EQ(file.substr(0, head.size()), head);
+  EXPECT_NE(file.find("\n\n# Лист отчёта: задание, студент, группа, вариант.\n"
+                      "task = \"Найти \\\"поле\\\"\\nи сравнить\"  # задание\n"
+                      "student = \"Иванов И.\"  # студент\n"
+                      "variant = \"7\"  # вариант\n\n# Узлы"),
+            std::string::npos)
+      << file;
+  const std::string tail =
+      "\n# Измеренные потенциалы: номер точки (1..84) и потенциал с точкой.\n"
+      "measured 1 6.36\nmeasured 84 -0\nend\n";
+  EXPECT_EQ(file.substr(file.size() - tail.size()), tail);
+  EXPECT_EQ(TaskText(layout.sheet), "Найти \"поле\"\nи сравнить");
+  layout.sheet.task.clear();
+  EXPECT_EQ(TaskText(layout.sheet), "Лабораторная 3\n\nвариант 7");
+}
+
+// What the program wrote before it knew of sheets reads as no sheet and saves as it was; a
+// teacher's comment lines before the first key are the heading, kept by every save, while
+// other comments of a hand-written file are named as lost.
+TEST_F(LayoutFileTest, HeadingIsKeptAndOtherCommentsAreNamed) {
+  const std::string old = WriteLayout(StartLayout());
+  const Layout plain = ReadLayout(old);
+  EXPECT_TRUE(plain.sheet.heading.empty());
+  EXPECT_TRUE(plain.comments_lost.empty());
+  EXPECT_EQ(WriteLayout(plain), old);
+
+  const Layout teachers = ReadLayout(
+      "fieldlab-layout 1\n"
+      "\n"
+      "# Лабораторная 3, вариант 7\n"
+      "#   снять 84 точки\n"
+      "\n"
+      "fa1 = 20\n"
+      "cc = on                  # эквипотенциальные линии\n"
+      "# электроды:\n"
+      "node 5 3 7\n"
+      "end\n"
+      "# конец\n");
+  EXPECT_EQ(teachers.sheet.heading,
+            (std::vector<std::string>{"# Лабораторная 3, вариант 7", "#   снять 84 точки"}));
+  EXPECT_EQ(teachers.comments_lost,
+            (std::vector<std::string>{"# эквипотенциальные линии", "# электроды:", "# конец"}));
+  const std::string saved = WriteLayout(teachers);
+  const std::string head = "fieldlab-layout 1\n# Лабораторная 3, вариант 7\n#   снять 84 точки\n\n# Схема";
+  EXPECT_EQ(saved.substr(0, head.size()), head);
+  const Layout again = ReadLayout(saved);
+  EXPECT_EQ(again.sheet.heading, teachers.sheet.heading);
+  EXPECT_TRUE(again.comments_lost.empty());
+  EXPECT_EQ(WriteLayout(again), saved);
+}
+
+TEST_F(LayoutFileTest, BadMeasuredLinesAreRefusedWithTheirLine) {
+  const struct {
+    const char* lines;
+    const char* message;
+  } cases[] = {
+      {"measured 0 1\n", "строка 2: номер точки «0» не годится: точки 1..84"},
+      {"measured 85 1\n", "строка 2: номер точки «85» не годится: точки 1..84"},
+      {"measured x 1\n", "строка 2: номер точки «x» не годится: точки 1..84"},
+      {"measured 3 1\nmeasured 3 2\n", "строка 3: потенциал точки 3 уже задан в строке 2"},
+      {"measured 3\n", "строка 2: ожидается «measured ТОЧКА ПОТЕНЦИАЛ»"},
+      {"measured 3 1 2\n", "строка 2: ожидается «measured ТОЧКА ПОТЕНЦИАЛ»"},
+      {"measured 3 7,5\n", "строка 2: потенциал «7,5» не число: пишите с точкой, например 12.5"},
+      {"measured 3 free\n", "строка 2: измеренный потенциал «free» не число"},
+      {"measured 3 nan\n", "строка 2: потенциал «nan» не число (NaN)"},
+      {"measured 3 1e39\n", "строка 2: потенциал «1e39» вне диапазона Single"},
+      {"node 5 3 x\n", "строка 2: потенциал «x» не число: пишите с точкой, например 12.5, или free"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ReadLayout(std::string("fieldlab-layout 1\n") + c.lines + "end\n");
+      ADD_FAILURE() << c.lines;
+    } catch (const LayoutError& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
+}
+
 TEST_F(LayoutFileTest, BadTextsAreQuotedShort) {
   const std::string key(kMaxFileBytes - 40, 'k');
   const struct {

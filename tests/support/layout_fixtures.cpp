@@ -7,6 +7,7 @@
 #include <string>
 
 #include "field/controls.h"
+#include "field/domain.h"
 #include "field/geometry.h"
 #include "picture/colour_scheme.h"
 #include "platform/bit_cast.h"
@@ -107,6 +108,27 @@ layout::Layout RandomLayout(std::mt19937& random) {
   return layout;
 }
 
+layout::Sheet RandomSheet(std::mt19937& random) {
+  auto coin = [&] { return std::bernoulli_distribution(0.5)(random); };
+  layout::Sheet sheet;
+  for (std::string* text : {&sheet.student, &sheet.group, &sheet.variant, &sheet.task}) {
+    if (coin()) *text = RandomText(random);
+  }
+  const std::vector<std::string> heading = {"# Лабораторная 3", "#", "  # вариант 7  ", "",
+                                            "#\tтабуляция \"в кавычках\" # и решётка"};
+  const int lines = std::uniform_int_distribution<int>(0, 4)(random);
+  for (int i = 0; i < lines; ++i) sheet.heading.push_back(Pick(random, heading));
+  // Blank lines around the heading are not kept.
+  while (!sheet.heading.empty() && sheet.heading.back().empty()) sheet.heading.pop_back();
+  while (!sheet.heading.empty() && sheet.heading.front().empty()) sheet.heading.erase(sheet.heading.begin());
+  const int measured = std::uniform_int_distribution<int>(0, 84)(random);
+  for (int i = 0; i < measured; ++i) {
+    float value = RandomValue(random);
+    sheet.measured[std::uniform_int_distribution<int>(0, 83)(random)] = value;
+  }
+  return sheet;
+}
+
 layout::Layout FullestLayout() {
   layout::Layout layout;
   layout.controls = field::DefaultControls();
@@ -116,6 +138,9 @@ layout::Layout FullestLayout() {
     for (int c = 1; c <= field::kColumns; ++c) {
       if (InCross(r, c)) layout.fixed[r][c] = 1.23456791e-30f * float(r * 100 + c);
     }
+  }
+  for (int n = 1; n <= field::kMeasuringPoints; ++n) {
+    layout.sheet.measured[n - 1] = -1.23456791e-30f * float(n);
   }
   return layout;
 }

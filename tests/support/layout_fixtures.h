@@ -12,7 +12,12 @@ namespace fieldlab::testing {
 // smallest denormal, the largest magnitudes, the free marker), some of them on the buses.
 layout::Layout RandomLayout(std::mt19937& random);
 
-// The largest file a layout gives: every node of the cross fixed at a value of nine digits.
+// The lab sheet's parts of a layout: names and a task of any text, a heading of comment lines,
+// measured values at any finite Single.
+layout::Sheet RandomSheet(std::mt19937& random);
+
+// The largest file a layout gives: every node of the cross fixed at a value of nine digits, and
+// every point measured.
 layout::Layout FullestLayout();
 
 // Whether a node is part of the cross: the vertical bar or the rows of the arms.
