@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "field/domain.h"
 #include "field/geometry.h"
@@ -276,6 +278,120 @@ TEST(History, TheOldestStepsFallOffBeyondTheLimit) {
   const GridSide* oldest = nullptr;
   while (history.CanUndo()) oldest = &history.Undo();
   EXPECT_EQ(oldest->fixed[5][8], 3.0f);
+}
+
+// Measurements typed and pasted are steps of the history like the grid's; the table follows.
+TEST_F(SessionTest, MeasurementsAreStepsOfTheHistory) {
+  session_.Start();
+  session_.MeasuredTyped(1, "6,5");
+  session_.MeasuredTyped(2, "abc");
+  EXPECT_EQ(session_.Measured()[0].value, 6.5f);
+  EXPECT_EQ(session_.Measured()[1].problem, "не число");
+  ASSERT_TRUE(session_.PasteMeasured(2, "7\r\n8\r\n"));
+  EXPECT_EQ(session_.Steps().Count(), 3u);
+  EXPECT_EQ(session_.MeasuredTable().measured, 3);
+  // The same text again changes nothing and is no step.
+  session_.MeasuredTyped(1, "6,5");
+  EXPECT_EQ(session_.Steps().Count(), 3u);
+
+  // A refused block changes nothing and says why.
+  EXPECT_FALSE(session_.PasteMeasured(83, "1\n2\n3"));
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_EQ(Errors()[0].text,
+            "Значения не вставлены: во вставке больше строк, чем строк таблицы от точки 83 до 84 (2)");
+  EXPECT_EQ(session_.Steps().Count(), 3u);
+
+  const int shown = face_.measurements_shown;
+  session_.Undo();  // the paste, whole
+  EXPECT_EQ(session_.Measured()[1].text, "abc");
+  EXPECT_EQ(session_.Measured()[2], lab::Cell{});
+  EXPECT_GT(face_.measurements_shown, shown);
+  session_.Undo();
+  session_.Undo();
+  EXPECT_EQ(session_.Measured(), lab::Cells{});
+  session_.Redo();
+  EXPECT_EQ(session_.Measured()[0].value, 6.5f);
+
+  // The grid's steps and the measurements' interleave.
+  dialogs_.inputs = {"3"};
+  Stroke(5, 8, 5, 9);
+  session_.MeasuredTyped(3, "1");
+  session_.Undo();
+  session_.Undo();
+  EXPECT_TRUE(field::IsFree(Fixed(5, 8)));
+  EXPECT_EQ(session_.Measured()[0].value, 6.5f);
+}
+
+// The marks draw over the picture and leave the canvas as it was: with them off again, the
+// picture is the same to the last operation.
+TEST_F(SessionTest, MarksComeAndGoWithoutChangingThePicture) {
+  session_.Start();
+  face_.surface.Clear();
+  session_.Start();
+  const std::vector<testing::Op> plain = face_.surface.ops;
+  session_.MeasuredTyped(38, "7,77");
+  EXPECT_EQ(session_.RedrawCount(), 2);  // no marks shown: no redraw for a measurement
+  face_.surface.Clear();
+  session_.ShowMarks(true);
+  const std::vector<testing::Op> marked = face_.surface.ops;
+  ASSERT_GT(marked.size(), plain.size());
+  EXPECT_TRUE(std::equal(plain.begin(), plain.end(), marked.begin(),
+                         [](const testing::Op& a, const testing::Op& b) {
+                           return a.kind == b.kind && a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 &&
+                                  a.y2 == b.y2 && a.text == b.text && a.state == b.state;
+                         }));
+  session_.MeasuredTyped(38, "9");  // redraws, the marks being shown
+  EXPECT_EQ(session_.RedrawCount(), 4);
+  session_.ShowMarks(false);
+  face_.surface.Clear();
+  session_.Start();
+  ASSERT_EQ(face_.surface.ops.size(), plain.size());
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    EXPECT_EQ(face_.surface.ops[i].state, plain[i].state) << i;
+  }
+}
+
+TEST_F(SessionTest, TheTaskShowsOnOpenAndCommentsAreNotDroppedUnasked) {
+  const std::string file =
+      "fieldlab-layout 1\n# Вариант 7: два электрода\n# и второй абзац\nfa1 = 20  # вольт\n"
+      "measured 38 7.5\nstudent = \"Петрова А.\"\nend\n";
+  ASSERT_TRUE(session_.OpenLayout("/lab/v7.fieldlab", file));
+  EXPECT_EQ(face_.tasks, std::vector<std::string>{"Вариант 7: два электрода\nи второй абзац"});
+  EXPECT_EQ(session_.Readout(), "задание: Вариант 7: два электрода");
+  EXPECT_EQ(session_.Measured()[37].text, "7,5");
+  EXPECT_EQ(session_.Sheet().student, "Петрова А.");
+  EXPECT_FALSE(session_.LayoutModified());
+
+  // The comment "# вольт" would go: the save asks, and No keeps the file.
+  dialogs_.answers = {platform::Answer::No};
+  EXPECT_FALSE(session_.SaveLayout("/lab/v7.fieldlab"));
+  EXPECT_TRUE(files_.layouts.empty());
+  const auto asked = dialogs_.OfKind(DialogCall::Kind::Ask);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].text,
+            "В схеме есть комментарии, которые программа не сохранит (1, первый: «# вольт»). "
+            "Заголовок с заданием сохранится.\rСохранить схему в «v7.fieldlab» без этих "
+            "комментариев?");
+  dialogs_.answers = {platform::Answer::Yes};
+  ASSERT_TRUE(session_.SaveLayout("/lab/v7.fieldlab"));
+  const std::string saved = files_.layouts["/lab/v7.fieldlab"];
+  EXPECT_EQ(saved.find("# Вариант 7: два электрода\n# и второй абзац\n\n# Схема"), 18u);
+  // Saved once without them, the file asks no more.
+  session_.SetNames("Петрова А.", "ЭЛ-21", "7");
+  EXPECT_TRUE(session_.LayoutModified());
+  ASSERT_TRUE(session_.SaveLayout("/lab/v7.fieldlab"));
+  EXPECT_EQ(dialogs_.OfKind(DialogCall::Kind::Ask).size(), 2u);
+
+  // Reopened: the same task, names and measurement; opening is one step, undone whole.
+  Session other(face_, dialogs_, files_);
+  other.Begin();
+  ASSERT_TRUE(other.OpenLayout("/lab/v7.fieldlab", files_.layouts["/lab/v7.fieldlab"]));
+  EXPECT_EQ(other.TaskText(), session_.TaskText());
+  EXPECT_EQ(other.Sheet().group, "ЭЛ-21");
+  EXPECT_EQ(other.Measured()[37].value, 7.5f);
+  other.Undo();
+  EXPECT_EQ(other.Measured(), lab::Cells{});
+  EXPECT_EQ(other.Sheet().group, "");
 }
 
 }  // namespace

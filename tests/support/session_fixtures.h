@@ -21,6 +21,8 @@ class RecordingFace : public session::Face {
   std::vector<std::string> bus_texts_shown;
   std::vector<std::string> readouts;
   int refreshes = 0;
+  int measurements_shown = 0;
+  std::vector<std::string> tasks;
 
   platform::Canvas& BoardCanvas() override { return surface; }
   void ShowSurface() override { ++surfaces_shown; }
@@ -28,6 +30,8 @@ class RecordingFace : public session::Face {
   void ShowBusText(const std::string& text) override { bus_texts_shown.push_back(text); }
   void ShowReadout(const std::string& text) override { readouts.push_back(text); }
   void Refresh() override { ++refreshes; }
+  void ShowMeasurements() override { ++measurements_shown; }
+  void ShowTask(const std::string& task) override { tasks.push_back(task); }
 };
 
 class MemoryFiles : public session::Files {
