@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "session/session.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "edit/readout.h"
@@ -301,6 +302,23 @@ void Session::ShowMarks(bool on) {
   marks_ = on;
   InputChanged();
   Start();
+}
+
+std::string Session::TaskText() const {
+  constexpr std::size_t kLines = 40;
+  constexpr std::size_t kBytes = 4000;
+  const std::string task = layout::TaskText(sheet_);
+  std::size_t cut = task.size();
+  std::size_t from = 0;
+  for (std::size_t line = 0; line < kLines && from != std::string::npos; ++line) {
+    const std::size_t end = task.find('\n', from);
+    from = end == std::string::npos ? end : end + 1;
+  }
+  if (from != std::string::npos) cut = from - 1;  // the end of the last line shown
+  cut = std::min(cut, kBytes);
+  if (cut >= task.size()) return task;
+  while (cut > 0 && (static_cast<unsigned char>(task[cut]) & 0xC0) == 0x80) --cut;
+  return task.substr(0, cut) + "\n…";
 }
 
 void Session::SetNames(const std::string& student, const std::string& group,

@@ -113,8 +113,9 @@ class Session {
   // Who hands the sheet in and the teacher's task, as the layout file keeps them.
   const layout::Sheet& Sheet() const { return sheet_; }
   void SetNames(const std::string& student, const std::string& group, const std::string& variant);
-  // The task key, or else the teacher's heading of the file; empty when there is none.
-  std::string TaskText() const { return layout::TaskText(sheet_); }
+  // The task key, or else the teacher's heading of the file, as a box shows it: a file's heading
+  // of a thousand lines is cut to its first lines. Empty when there is none.
+  std::string TaskText() const;
 
   // The redraw of a control on the face's surface, shown at once; its error propagates once
   // marked as reported.

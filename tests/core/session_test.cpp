@@ -392,6 +392,16 @@ TEST_F(SessionTest, TheTaskShowsOnOpenAndCommentsAreNotDroppedUnasked) {
   other.Undo();
   EXPECT_EQ(other.Measured(), lab::Cells{});
   EXPECT_EQ(other.Sheet().group, "");
+
+  // A heading of a thousand lines shows its first forty.
+  std::string heading;
+  for (int i = 1; i <= 1000; ++i) heading += "# строка " + std::to_string(i) + "\n";
+  ASSERT_TRUE(other.OpenLayout("/lab/long.fieldlab", "fieldlab-layout 1\n" + heading + "end\n"));
+  const std::string task = other.TaskText();
+  const std::string first = "строка 1\nстрока 2\n";
+  const std::string last = "\nстрока 40\n…";
+  EXPECT_EQ(task.substr(0, first.size()), first);
+  EXPECT_EQ(task.substr(task.size() - last.size()), last);
 }
 
 }  // namespace
