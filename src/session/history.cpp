@@ -27,7 +27,7 @@ void History::Push(GridEdit kind, GridSide before, GridSide after, bool typing) 
     return;
   }
   steps_.push_back({kind, std::move(before), std::move(after)});
-  if (steps_.size() > kLimit) steps_.erase(steps_.begin());
+  if (steps_.size() > kLimit) steps_.pop_front();
   index_ = steps_.size();
 }
 

@@ -6,6 +6,7 @@
 // grid before and after, with the text of fa1 where the step changed it, so that an undo never
 // leaves the buses out of step with that text.
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
 #include <utility>
@@ -57,7 +58,7 @@ class History {
     GridSide before;
     GridSide after;
   };
-  std::vector<Step> steps_;
+  std::deque<Step> steps_;  // the oldest falls off the front in constant time
   std::size_t index_ = 0;  // steps below it are done
 };
 
