@@ -28,10 +28,10 @@ CC=clang CXX=clang++ cmake -S "$repo" -B "$build" -DFIELDLAB_FUZZ=ON -DFIELDLAB_
   cat "$build/configure.log" >&2
   exit 1
 }
-cmake --build "$build" -j"$(nproc)" --target fuzz_numbers fuzz_numbers_soft fuzz_redraw fuzz_layout
+cmake --build "$build" -j"$(nproc)" --target fuzz_numbers fuzz_numbers_soft fuzz_redraw fuzz_layout fuzz_paste
 
 status=0
-for target in fuzz_numbers fuzz_numbers_soft fuzz_redraw fuzz_layout; do
+for target in fuzz_numbers fuzz_numbers_soft fuzz_redraw fuzz_layout fuzz_paste; do
   work="$build/fuzz/run/$target"
   rm -rf "$work"
   mkdir -p "$work/corpus" "$work/artifacts"
