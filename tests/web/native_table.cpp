@@ -10,8 +10,8 @@
 #include <string>
 
 #include "lab/table.h"
-#include "platform/numbers.h"
 #include "platform/canvas.h"
+#include "platform/numbers.h"
 #include "session/session.h"
 
 namespace {
