@@ -22,15 +22,18 @@ const sessionTable = (page) => page.evaluate(() =>
 // What the rows of the table's window show in their inputs.
 const shownCells = (page) => page.$$eval('#measurements .fl-measured', (inputs) => inputs.map((i) => i.value));
 
-// A block pasted into the row of a point, as the browser hands a paste from the clipboard.
+// A block pasted into the row of a point with Ctrl+V from the clipboard, where the test puts it.
 async function paste(page, point, text) {
+  if (!page.clipboardAllowed) {
+    const cdp = await page.browser().target().createCDPSession();
+    await cdp.send('Browser.grantPermissions', {permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite']});
+    page.clipboardAllowed = true;
+  }
+  await page.evaluate((block) => navigator.clipboard.writeText(block), text);
   await page.focus(`#measurements .fl-measured[data-point="${point}"]`);
-  await page.evaluate((block) => {
-    const data = new DataTransfer();
-    data.setData('text/plain', block);
-    document.activeElement.dispatchEvent(new ClipboardEvent('paste', {clipboardData: data, bubbles: true,
-                                                                      cancelable: true}));
-  }, text);
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyV', {commands: ['Paste']});
+  await page.keyboard.up('Control');
 }
 
 async function openTable(page) {
