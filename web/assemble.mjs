@@ -12,7 +12,7 @@ const [moduleJs, moduleWasm, fontDir, out] = process.argv.slice(2);
 
 // In the order they depend on each other; they share the one script's scope.
 const SCRIPTS = ['util.js', 'icons.js', 'text_face.js', 'dialogs.js', 'core.js', 'edit_history.js',
-                 'window.js', 'commands.js', 'author.js', 'main.js'];
+                 'window.js', 'measurements.js', 'print_sheet.js', 'commands.js', 'author.js', 'main.js'];
 
 const read = (path) => readFileSync(path, 'utf8');
 // Nothing pasted in may end its script early.

@@ -13,6 +13,7 @@
 
 #include "field/colours.h"
 #include "field/geometry.h"
+#include "lab/table.h"
 #include "layout/layout.h"
 #include "platform/numbers.h"
 #include "session/session.h"
@@ -118,6 +119,49 @@ platform::PixelRect BoardRect() {
   return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
 
+int GradeNumber(const std::optional<lab::Grade>& grade) {
+  if (!grade) return -1;
+  switch (*grade) {
+    case lab::Grade::Close:
+      return 0;
+    case lab::Grade::Fair:
+      return 1;
+    case lab::Grade::Far:
+      return 2;
+  }
+  return -1;
+}
+
+// The table as the page's dialog and printed sheet show it: a row a point of its number, the
+// computed value, the cell as typed, why it is no number, the deviations and the grade, all as
+// texts but the grade (-1 none, 0 close, 1 fair, 2 far); the summary line; the marks' switch.
+std::string TableJson(const session::Session& session) {
+  const lab::Table table = session.MeasuredTable();
+  std::string json = "{\"marks\":";
+  json += session.MarksShown() ? "true" : "false";
+  json += ",\"summary\":" + JsonString(lab::SummaryText(table)) + ",\"rows\":[";
+  for (const lab::Row& row : table.rows) {
+    const lab::Cell& cell = session.Measured()[static_cast<std::size_t>(row.point - 1)];
+    if (row.point > 1) json += ',';
+    json += '[' + std::to_string(row.point) + ',' + JsonString(lab::ComputedText(row.computed)) +
+            ',' + JsonString(cell.text) + ',' + JsonString(cell.problem) + ',' +
+            JsonString(row.deviation ? lab::DeviationText(*row.deviation) : "") + ',' +
+            JsonString(row.percent ? lab::PercentText(*row.percent) : "") + ',' +
+            std::to_string(GradeNumber(row.grade)) + ']';
+  }
+  return json + "]}";
+}
+
+// What the printed sheet names: who hands it in, the task, the layout's file, the inputs.
+std::string SheetJson(const session::Session& session) {
+  const layout::Sheet& sheet = session.Sheet();
+  return "{\"student\":" + JsonString(sheet.student) + ",\"group\":" + JsonString(sheet.group) +
+         ",\"variant\":" + JsonString(sheet.variant) +
+         ",\"task\":" + JsonString(session.TaskText()) +
+         ",\"layout\":" + JsonString(session.LayoutName()) +
+         ",\"values\":" + JsonString(ValuesLine(session.Inputs())) + "}";
+}
+
 }  // namespace
 
 }  // namespace fieldlab::web
@@ -175,10 +219,10 @@ EMSCRIPTEN_KEEPALIVE void fl_undo() { page->session.Undo(); }
 EMSCRIPTEN_KEEPALIVE void fl_redo() { page->session.Redo(); }
 
 // What the commands and the title show: 1 undo can act, 2 redo can, 4 the layout has unsaved
-// changes.
+// changes, 8 it carries a task.
 EMSCRIPTEN_KEEPALIVE int fl_state() {
   return (page->session.CanUndo() ? 1 : 0) | (page->session.CanRedo() ? 2 : 0) |
-         (page->session.LayoutModified() ? 4 : 0);
+         (page->session.LayoutModified() ? 4 : 0) | (page->session.TaskText().empty() ? 0 : 8);
 }
 
 EMSCRIPTEN_KEEPALIVE int fl_undo_puts_back_bus_text(const char* text) {
@@ -257,6 +301,46 @@ EMSCRIPTEN_KEEPALIVE const char* fl_text_cells() {
   }
   canvas.RecordTextCells(false);
   return fieldlab::web::Returned(json + "]");
+}
+
+// The lab sheet. Whether the table may have changed since the last time the page asked.
+EMSCRIPTEN_KEEPALIVE int fl_measurements_changed() {
+  return page->face.TakeMeasurementsChanged() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* fl_table() {
+  return fieldlab::web::Returned(fieldlab::web::TableJson(page->session));
+}
+
+EMSCRIPTEN_KEEPALIVE void fl_measured_typed(int point, const char* text) {
+  page->session.MeasuredTyped(point, text);
+}
+
+// A block from the clipboard into the points from `first` down: 1 taken, 0 refused in the
+// error box.
+EMSCRIPTEN_KEEPALIVE int fl_paste_measured(int first, const char* block) {
+  return page->session.PasteMeasured(first, block) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void fl_show_marks(int on) { page->session.ShowMarks(on != 0); }
+
+// The table as a CSV file, downloaded under the name given, in the page's decimal separator.
+EMSCRIPTEN_KEEPALIVE void fl_save_table(const char* name) {
+  page->session.Guard([name] {
+    fieldlab::web::Download(name,
+                            fieldlab::lab::TableCsv(page->session.MeasuredTable(),
+                                                    fieldlab::platform::DecimalSeparator()),
+                            "text/csv");
+  });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* fl_sheet() {
+  return fieldlab::web::Returned(fieldlab::web::SheetJson(page->session));
+}
+
+EMSCRIPTEN_KEEPALIVE void fl_set_names(const char* student, const char* group,
+                                       const char* variant) {
+  page->session.SetNames(student, group, variant);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* fl_version() { return FIELDLAB_VERSION; }

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <tuple>
 
-#include "picture/redraw.h"
 #include "web/system_colours.h"
 
 // Advance, cell height and ascent of a text in the page's font, at 1:1.
@@ -191,7 +190,7 @@ std::string ValuesLine(const field::Controls& controls) {
 std::string BoardSvg(session::Session& session, platform::PixelRect view,
                      const std::string& title) {
   SvgCanvas canvas(view, title, ValuesLine(session.Inputs()));
-  picture::Redraw(session.State(), session.Colours(), session.Inputs(), canvas);
+  session.DrawOn(canvas);  // the marks of the measured points too, when they are shown
   return canvas.Finish();
 }
 

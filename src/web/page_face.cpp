@@ -34,6 +34,9 @@ EM_JS(void, fl_page_download, (const char* name, int name_length, const void* by
 EM_ASYNC_JS(void, fl_page_message, (int error, const char* text, int length), {
   await Module.fieldlabPage.message(error, new TextDecoder().decode(HEAPU8.subarray(text, text + length)));
 });
+EM_ASYNC_JS(void, fl_page_task, (const char* text, int length), {
+  await Module.fieldlabPage.task(new TextDecoder().decode(HEAPU8.subarray(text, text + length)));
+});
 EM_ASYNC_JS(int, fl_page_ask, (int kind, const char* text, int length), {
   return await Module.fieldlabPage.ask(kind, new TextDecoder().decode(HEAPU8.subarray(text, text + length)));
 });
@@ -169,6 +172,10 @@ void PageFace::ShowReadout(const std::string& text) {
 
 void PageFace::Refresh() {
   fl_page_refresh();
+}
+
+void PageFace::ShowTask(const std::string& task) {
+  fl_page_task(task.data(), static_cast<int>(task.size()));
 }
 
 std::string JsonString(std::string_view text) {

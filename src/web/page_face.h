@@ -101,9 +101,15 @@ class PageFace : public session::Face {
   void ShowBusText(const std::string& text) override;
   void ShowReadout(const std::string& text) override;
   void Refresh() override;
+  void ShowMeasurements() override { measurements_changed_ = true; }
+  void ShowTask(const std::string& task) override;
+  // Whether the table may have changed since the page last asked; asking clears it.
+  bool TakeMeasurementsChanged() { return std::exchange(measurements_changed_, false); }
 
  private:
   PageCanvas canvas_;
+  // The page refreshes its table after a call that set this, rather than on every redraw's call.
+  bool measurements_changed_ = true;
 };
 
 // The inputs as the page's controls take them: a JSON object.

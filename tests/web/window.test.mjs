@@ -160,7 +160,7 @@ test('the colour dialogue: its question, then five colours in turn, each shown o
   await page.close();
 });
 
-test('the picture: SVG export, the clipboard, and the printed page with its caption', async () => {
+test('the picture: SVG export, the clipboard, and the printed sheet with its heading', async () => {
   const page = await openPage(browser);
   await page.evaluate(() => {
     window.print = () => {};  // a headless print dialog never closes; the page is printed below
@@ -201,11 +201,14 @@ test('the picture: SVG export, the clipboard, and the printed page with its capt
   const board = await boardPixels(page);
   assert.ok(image.data.equals(board.data.subarray(100 * 643 * 4, 400 * 643 * 4)), 'the copy is the board');
 
+  // The printed sheet asks who hands it in; left blank, it is printed all the same.
   await chord(page, 'Control', 'p');
+  assert.equal((await openBox(page)).title, 'Лист измерений');
+  await page.keyboard.press('Enter');
   await page.waitForSelector('#print-page svg');
-  const caption = await page.$$eval('#print-page .fl-print-caption div', (lines) => lines.map((l) => l.textContent));
-  assert.equal(caption[0], 'потенциал fa = 18 В,   точность e = 0,01,   кол-во линий: 5');
-  assert.match(caption[1], /^дата: \d\d\.\d\d\.\d{4}$/);
+  const heading = await page.$$eval('#print-page .fl-sheet-heading > div', (lines) => lines.map((l) => l.textContent));
+  assert.match(heading[4], /^Дата: \d\d\.\d\d\.\d{4}$/);
+  assert.deepEqual(heading.slice(5), ['потенциал fa = 18 В', 'точность e = 0,01', 'кол-во линий: 5']);
   const pdf = Buffer.from((await page.cdp.send('Page.printToPDF', {})).data, 'base64');
   assert.equal(pdf.subarray(0, 5).toString(), '%PDF-');
   assert.deepEqual(page.errors, []);

@@ -18,7 +18,7 @@ const COMMANDS_TEXT =
   'Кнопки справа от верхней части креста и клавиши: Ctrl+O открыть схему, Ctrl+S ' +
   'сохранить схему, Ctrl+Shift+S сохранить схему в другой файл; Ctrl+Z отменить, ' +
   'Ctrl+Shift+Z или Ctrl+Y вернуть отменённое; Ctrl+E сохранить картинку в файл PNG или SVG, ' +
-  'Ctrl+C копировать картинку, Ctrl+P печатать картинку. Клавиши действуют и в полях ввода; ' +
+  'Ctrl+C копировать картинку, Ctrl+P печатать лист; Ctrl+M измерения, Ctrl+I задание. Клавиши действуют и в полях ввода; ' +
   'там Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y и Ctrl+C сперва относятся к тексту самого поля. Схема ' +
   '(поля, переключатели, цвета и закреплённые узлы) хранится в файле *.fieldlab.';
 
@@ -70,7 +70,7 @@ class AuthorWindow {
     ]);
     this.node = element('div', {id: 'author', class: 'fl-author', tabindex: '-1'}, [bar, area]);
     this.area = area;
-    this.drag(bar);
+    dragByTitle(this.node, bar);
     document.body.append(this.node);
   }
 
@@ -91,24 +91,5 @@ class AuthorWindow {
 
   toggleSize() {
     this.area.style.height = this.area.style.height === '116px' ? '560px' : '116px';
-  }
-
-  drag(bar) {
-    bar.addEventListener('pointerdown', (event) => {
-      if (event.target !== bar && !event.target.classList.contains('fl-title')) return;
-      const startX = event.clientX - this.node.offsetLeft;
-      const startY = event.clientY - this.node.offsetTop;
-      bar.setPointerCapture(event.pointerId);
-      const move = (e) => {
-        this.node.style.left = Math.max(0, e.clientX - startX) + 'px';
-        this.node.style.top = Math.max(0, e.clientY - startY) + 'px';
-      };
-      const up = () => {
-        bar.removeEventListener('pointermove', move);
-        bar.removeEventListener('pointerup', up);
-      };
-      bar.addEventListener('pointermove', move);
-      bar.addEventListener('pointerup', up);
-    });
   }
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The command panel right of the upper arm of the cross and the window's keys: open and save
-// the layout, undo and redo, export, copy and print the picture. The keys work in the edit
+// the layout, undo and redo, export and copy the picture, the table of measurements, the task,
+// and the printed sheet. The keys work in the edit
 // boxes too; there undo, redo and copy act on the box's own text first.
 'use strict';
 
@@ -26,8 +27,9 @@ class Commands {
 
   build() {
     const side = 2 * PANEL.margin + 2 * PANEL.step + PANEL.button;
+    const wide = side + PANEL.step;  // a fourth column
     const panel = element('div', {id: 'CommandColumn', class: 'fl-panel',
-                                  style: place({left: PANEL.left, top: PANEL.top, width: side, height: side})});
+                                  style: place({left: PANEL.left, top: PANEL.top, width: wide, height: side})});
     const add = (name, icon, tip, row, column, run) => {
       const button = element('button', {type: 'button', class: 'fl-command', id: name + 'Button',
                                         title: tip, tabindex: '-1', 'aria-label': tip,
@@ -49,7 +51,11 @@ class Commands {
     add('ExportPicture', 'exportPicture', 'Сохранить картинку в файл PNG или SVG (Ctrl+E)', 2, 0,
         () => this.exportPicture());
     add('CopyPicture', 'copyPicture', 'Копировать картинку в буфер обмена (Ctrl+C)', 2, 1, () => this.copy());
-    add('PrintPicture', 'printPicture', 'Печатать картинку (Ctrl+P)', 2, 2, () => this.print());
+    add('PrintPicture', 'printPicture', 'Печатать лист: поле, таблицу измерений и итог (Ctrl+P)', 2, 2,
+        () => this.print());
+    add('Measurements', 'measurements', 'Таблица измерений: измеренные потенциалы рядом с расчётными (Ctrl+M)',
+        1, 2, () => this.win.measurements.toggle());
+    add('Task', 'task', 'Задание преподавателя (Ctrl+I)', 0, 3, () => this.task());
     this.win.root.append(panel);
     this.picker = element('input', {type: 'file', accept: '.fieldlab', id: 'open-file',
                                     style: {display: 'none'}});
@@ -67,6 +73,7 @@ class Commands {
     const history = edit && this.win.histories[edit];
     this.buttons.Undo.disabled = !((state & 1) || (history && history.canUndo));
     this.buttons.Redo.disabled = !((state & 2) || (history && history.canRedo));
+    this.buttons.Task.disabled = (state & 8) === 0;
   }
 
   refresh() {
@@ -233,29 +240,41 @@ class Commands {
     }
   }
 
-  // The printed page: the board, sharp at the printer's density, and under it fa, e, the number
-  // of lines and the date; the browser's print dialog prints it.
+  // The teacher's task of the layout, again.
+  task() {
+    if (!this.core.idle || this.dialogs.anyOpen) return;
+    const text = JSON.parse(this.core.read('fl_sheet')).task;
+    if (text !== '') this.dialogs.task(text);
+  }
+
+  // The table of measurements as a CSV file, its name asked as the layout's is.
+  async saveTable() {
+    if (!this.core.idle || this.dialogs.anyOpen) return;
+    const layout = this.win.layoutName ? baseName(this.win.layoutName).replace(/\.[^.]*$/, '') : '';
+    const name = await this.dialogs.fileName('Сохранить таблицу измерений',
+                                             (layout || 'измерения') + '.csv',
+                                             [{caption: 'Таблица CSV (*.csv)', suffix: 'csv'}]);
+    if (name === null) return;
+    await this.core.act('fl_save_table', null, ['string'], [baseName(name)]);
+  }
+
+  // The lab sheet, through the browser's print dialog: who hands it in first, asked when the
+  // layout does not name them all.
   async print() {
     if (!this.core.idle || this.dialogs.anyOpen) return;
+    let sheet = JSON.parse(this.core.read('fl_sheet'));
+    if (!sheet.student.trim() || !sheet.group.trim() || !sheet.variant.trim()) {
+      const names = await this.dialogs.names(sheet);
+      if (names === null) return;
+      await this.core.act('fl_set_names', null, ['string', 'string', 'string'],
+                          [names.student, names.group, names.variant]);
+      sheet = JSON.parse(this.core.read('fl_sheet'));
+    }
     const svg = await this.boardSvg();
     if (svg === null) return;
-    const inputs = JSON.parse(this.core.read('fl_inputs'));
-    const today = new Date();
-    const two = (n) => String(n).padStart(2, '0');
-    const lines = [
-      `потенциал fa = ${inputs.fa1.trim()} В,   точность e = ${inputs.e1.trim()},   кол-во линий: ${inputs.ed.trim()}`,
-      `дата: ${two(today.getDate())}.${two(today.getMonth() + 1)}.${today.getFullYear()}`,
-    ];
-    let sheet = document.getElementById('print-page');
-    if (sheet) sheet.remove();
-    sheet = element('div', {id: 'print-page'});
-    const picture = element('div', {class: 'fl-print-board'});
-    // In the page's own face, which the document names by its installed name.
-    picture.innerHTML = svg.replace(/^<\?xml[^>]*>\s*/, '')
-      .replace(/font-family="/g, `font-family="${FONT_FAMILY}, `);
-    sheet.append(picture, element('div', {class: 'fl-print-caption'},
-                                  lines.map((line) => element('div', {text: line}))));
-    document.body.append(sheet);
+    const old = document.getElementById('print-page');
+    if (old) old.remove();
+    document.body.append(labSheet(sheet, JSON.parse(this.core.read('fl_table')), svg, new Date()));
     window.print();
   }
 
@@ -273,6 +292,8 @@ class Commands {
         else if (key === 'KeyY' && !shift) run = () => this.redo();
         else if (key === 'KeyE' && !shift) run = () => this.exportPicture();
         else if (key === 'KeyP' && !shift) run = () => this.print();
+        else if (key === 'KeyM' && !shift) run = () => this.win.measurements.toggle();
+        else if (key === 'KeyI' && !shift) run = () => this.task();
         else if (key === 'KeyC' && !shift) {
           const edit = this.win.focusedEdit();
           const input = edit && this.win.controls[edit];

@@ -118,6 +118,10 @@ class PageBridge {
     return this.dialogs.message(text, error !== 0);
   }
 
+  task(text) {
+    return this.dialogs.task(text);
+  }
+
   ask(kind, text) {
     return this.dialogs.ask(kind, text);
   }

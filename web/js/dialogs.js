@@ -125,6 +125,40 @@ class Dialogs {
     });
   }
 
+  // The teacher's task of a layout, as the file gives it.
+  task(text) {
+    return this.show({
+      title: 'Задание', text, className: 'fl-task-box',
+      buttons: [{caption: BUTTONS.ok, value: 0, isDefault: true, isEscape: true}],
+      closeValue: 0,
+    });
+  }
+
+  // Who hands the sheet in, before it is printed: {student, group, variant}, or null when
+  // cancelled.
+  names(sheet) {
+    const fields = {};
+    return this.show({
+      title: 'Лист измерений', className: 'fl-names-box',
+      buttons: [{caption: 'Печать', value: null, isDefault: true,
+                 read: () => ({student: fields.student.value, group: fields.group.value,
+                               variant: fields.variant.value})},
+                {caption: BUTTONS.cancel, value: null, isEscape: true}],
+      closeValue: null,
+      fill: (content) => {
+        for (const [name, caption] of [['student', 'Студент:'], ['group', 'Группа:'], ['variant', 'Вариант:']]) {
+          const input = element('input', {type: 'text', class: 'fl-input', spellcheck: 'false',
+                                          name, autocomplete: 'off'});
+          input.value = sheet[name];
+          fields[name] = input;
+          content.append(element('label', {class: 'fl-prompt', text: caption}), input);
+        }
+        const first = ['student', 'group', 'variant'].find((name) => fields[name].value.trim() === '');
+        return fields[first || 'student'];
+      },
+    });
+  }
+
   // Save changes before leaving the layout? 'save', 'discard' or 'cancel'.
   askSaveChanges(name) {
     return this.show({

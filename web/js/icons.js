@@ -40,6 +40,13 @@ const ICONS = (() => {
     printPicture: svg([16, 16], sheet(4.5, 1.5, 7, 5) +
       `<rect x="1.5" y="6" width="13" height="6" rx="1.5" fill="rgb(170,170,175)" stroke="rgb(60,60,60)" ${round}/>` +
       sheet(4.5, 10, 7, 4.5) + `<circle cx="12.5" cy="8" r="0.8" fill="rgb(60,200,60)"/>`),
+    // The table of measurements: a grid with its heading row.
+    measurements: svg([16, 16],
+      `<rect x="1.5" y="2.5" width="13" height="11" fill="#fff" stroke="rgb(70,70,70)"/>` +
+      `<rect x="2" y="3" width="12" height="2.5" fill="rgb(150,170,220)"/>` +
+      `<path d="M2 5.5H14M2 8.5H14M2 11H14M5.5 3V13M10 3V13" stroke="rgb(70,70,70)" stroke-width="0.8"/>`),
+    // The task: a sheet with lines of text.
+    task: svg([16, 16], sheet(3, 1.5, 10, 13)),
     // "&Новый": an eraser, tilted, its rubber end down on the line it has wiped.
     clear: svg([16, 16],
       `<line x1="1" y1="14.5" x2="15" y2="14.5" stroke="rgb(128,128,128)"/>` +

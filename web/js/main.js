@@ -27,6 +27,7 @@ async function start(data) {
   const win = new PageWindow(core, dialogs, table);
   bridge.window = win;
   win.author = new AuthorWindow(core.read('fl_version'));
+  win.measurements = new MeasurementsWindow(win);
   win.commands = new Commands(win);
   core.afterCall = () => win.update();
   core.read('fl_init', null, ['number', 'number'], [decimalSeparator().charCodeAt(0), win.wantedRatio()]);

@@ -96,6 +96,26 @@ function downloadBlob(name, blob) {
   setTimeout(() => URL.revokeObjectURL(url), 60000);
 }
 
+// A window of the page's own moved by its title bar, kept within the page's left and top.
+function dragByTitle(node, bar) {
+  bar.addEventListener('pointerdown', (event) => {
+    if (event.target !== bar && !event.target.classList.contains('fl-title')) return;
+    const startX = event.clientX - node.offsetLeft;
+    const startY = event.clientY - node.offsetTop;
+    bar.setPointerCapture(event.pointerId);
+    const move = (e) => {
+      node.style.left = Math.max(0, e.clientX - startX) + 'px';
+      node.style.top = Math.max(0, e.clientY - startY) + 'px';
+    };
+    const up = () => {
+      bar.removeEventListener('pointermove', move);
+      bar.removeEventListener('pointerup', up);
+    };
+    bar.addEventListener('pointermove', move);
+    bar.addEventListener('pointerup', up);
+  });
+}
+
 function baseName(name) {
   const slash = Math.max(name.lastIndexOf('/'), name.lastIndexOf('\\'));
   return slash < 0 ? name : name.slice(slash + 1);

@@ -29,6 +29,7 @@ class PageWindow {
     this.touch = null;
     this.commands = null;
     this.author = null;
+    this.measurements = null;
     this.plainTitle = WINDOW_TITLE;
     this.started = false;  // the session begun and the first paint asked for
     document.title = this.plainTitle;
@@ -209,6 +210,7 @@ class PageWindow {
                                  : `${baseName(name)}${this.modified ? '*' : ''} — ${this.plainTitle}`;
     this.layoutName = name;
     if (this.commands) this.commands.updateEnabled(state);
+    if (this.measurements) this.measurements.changed();
     if (this.readout.textContent !== '') this.readout.style.color = this.core.read('fl_readout_colour');
     this.stale = false;
     this.updateRatio();
