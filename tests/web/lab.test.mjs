@@ -181,7 +181,10 @@ test('a teacher\'s layout: its task, the table, the CSV file, the printed sheet 
       window.print = () => {};  // a headless print dialog never closes; the page is printed below
     });
     await openTable(page);
-    await paste(page, 1, '1\t5,7\r\n2\t12,25\r\n17\t3,3\r\n');
+    // Two columns copied from a spreadsheet: point numbers counting up, and their values.
+    await paste(page, 1, '1\t5,7\r\n2\t12,25\r\n');
+    await idle(page);
+    await paste(page, 17, '3,3');
     await idle(page);
     await chord(page, 'Control', 'p');
     assert.deepEqual(await openBox(page), {title: 'Лист измерений', text: 'Студент:', buttons: ['Печать', 'Отмена']});
