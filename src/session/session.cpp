@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "session/session.h"
 
+#include <array>
 #include <utility>
 
 #include "edit/readout.h"
@@ -267,6 +268,18 @@ bool Session::PasteMeasured(int first, std::string_view block) {
   return true;
 }
 
+void Session::ClearMeasured(const std::vector<int>& points) {
+  // The step names each point once, so that its undo puts back what was there.
+  std::array<bool, field::kMeasuringPoints + 1> named{};
+  std::vector<std::pair<int, lab::Cell>> cells;
+  for (int point : points) {
+    if (point < 1 || point > field::kMeasuringPoints || named[point]) continue;
+    named[point] = true;
+    cells.emplace_back(point, lab::Cell{});
+  }
+  ChangeMeasured(std::move(cells));
+}
+
 void Session::ChangeMeasured(std::vector<std::pair<int, lab::Cell>> cells) {
   std::vector<std::pair<int, lab::Cell>> before;
   bool changed = false;
@@ -353,11 +366,11 @@ bool Session::OpenLayout(const std::string& name, std::string_view text) {
 bool Session::SaveLayout(const std::string& name) {
   const layout::Layout now = CurrentLayout();
   if (!comments_lost_.empty()) {
-    const std::string question =
-        "В схеме есть комментарии, которые программа не сохранит (" +
-        std::to_string(comments_lost_.size()) + ", первый: «" + comments_lost_.front() +
-        "»). Заголовок с заданием сохранится.\rСохранить схему в " + Quoted(name) +
-        " без этих комментариев?";
+    const std::string question = "В схеме есть комментарии, которые программа не сохранит (" +
+                                 std::to_string(comments_lost_.size()) + ", первый: «" +
+                                 comments_lost_.front() +
+                                 "»). Заголовок с заданием сохранится.\rСохранить схему в " +
+                                 Quoted(name) + " без этих комментариев?";
     if (dialogs_.Ask(platform::AskKind::Confirmation, question) != platform::Answer::Yes) {
       return false;
     }
