@@ -366,11 +366,11 @@ bool Session::OpenLayout(const std::string& name, std::string_view text) {
 bool Session::SaveLayout(const std::string& name) {
   const layout::Layout now = CurrentLayout();
   if (!comments_lost_.empty()) {
-    const std::string question = "В схеме есть комментарии, которые программа не сохранит (" +
-                                 std::to_string(comments_lost_.size()) + ", первый: «" +
-                                 comments_lost_.front() +
-                                 "»). Заголовок с заданием сохранится.\rСохранить схему в " +
-                                 Quoted(name) + " без этих комментариев?";
+    const std::string question =
+        "В схеме есть комментарии, которые программа не сохранит (" +
+        std::to_string(comments_lost_.size()) + ", первый: «" + comments_lost_.front() +
+        "»). Заголовок с заданием сохранится.\rСохранить схему в " + Quoted(name) +
+        " без этих комментариев?";
     if (dialogs_.Ask(platform::AskKind::Confirmation, question) != platform::Answer::Yes) {
       return false;
     }

@@ -101,7 +101,8 @@ class ScaledWindowTest : public QObject, private WindowFixture {
       QCOMPARE(bool(frame), Ratio() == 2);
       if (frame) {
         QCOMPARE(frame->widget(), &author);
-        QVERIFY(author.width() >= 790 && author.height() >= 556);
+        QVERIFY(author.width() >= 790 &&
+                author.height() >= fieldlab::app::Tfrm2::kContentSize.height());
         QVERIFY(frame->horizontalScrollBar()->maximum() > 0);
         QVERIFY(frame->verticalScrollBar()->maximum() > 0);
       } else {
