@@ -280,10 +280,15 @@ void MeasurementsWindow::ShowFromCommand() {
       const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
       const QScreen* shown_on = main ? main->screen() : QGuiApplication::primaryScreen();
       if (main && shown_on) {
+        // The rows scroll: on a small screen the window takes what there is, with room for a
+        // frame and a title bar, which the window knows of only once shown.
+        const QSize frame(8, 27);
         const QRect area = shown_on->availableGeometry();
+        resize(size().boundedTo(area.size() - frame));
         const QRect beside = main->frameGeometry();
-        const int x = std::min(beside.right() + 1, area.right() + 1 - frameGeometry().width());
-        move(std::max(area.left(), x), std::max(area.top(), beside.top()));
+        const int x = std::min(beside.right() + 1, area.right() + 1 - width() - frame.width());
+        const int y = std::min(beside.top(), area.bottom() + 1 - height() - frame.height());
+        move(std::max(area.left(), x), std::max(area.top(), y));
       }
     }
     show();
