@@ -2,6 +2,7 @@
 #include "session/session.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "edit/readout.h"
@@ -266,6 +267,18 @@ bool Session::PasteMeasured(int first, std::string_view block) {
     return false;
   }
   return true;
+}
+
+void Session::ClearMeasured(const std::vector<int>& points) {
+  // The step names each point once, so that its undo puts back what was there.
+  std::array<bool, field::kMeasuringPoints + 1> named{};
+  std::vector<std::pair<int, lab::Cell>> cells;
+  for (int point : points) {
+    if (point < 1 || point > field::kMeasuringPoints || named[point]) continue;
+    named[point] = true;
+    cells.emplace_back(point, lab::Cell{});
+  }
+  ChangeMeasured(std::move(cells));
 }
 
 void Session::ChangeMeasured(std::vector<std::pair<int, lab::Cell>> cells) {

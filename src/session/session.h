@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "edit/mouse.h"
 #include "field/colours.h"
@@ -107,6 +108,8 @@ class Session {
   // A block from the clipboard into the points from `first` down; false, with nothing changed,
   // after the error box said why.
   bool PasteMeasured(int first, std::string_view block);
+  // The cells of these points emptied, as one step.
+  void ClearMeasured(const std::vector<int>& points);
   // The marks of the measured points on the board: off at the start.
   bool MarksShown() const { return marks_; }
   void ShowMarks(bool on);

@@ -53,6 +53,18 @@ class AuthorWindowTest : public QObject {
     QVERIFY2(wrapped > 0 && wrapped <= 220, qPrintable(QString::number(wrapped)));
   }
 
+  // The list of the commands and their keys, the table's among them, fits its label whole.
+  void TheCommandsFitTheirLabel() {
+    QLabel* commands = Label("Label5");
+    const QString text = commands->text();
+    for (const char* key : {"Ctrl+M таблица измерений", "Ctrl+T задание преподавателя",
+                            "Ctrl+P печатать лист отчёта", "Ctrl+V", "Ctrl+B", "Delete"}) {
+      QVERIFY2(text.contains(QString::fromUtf8(key)), key);
+    }
+    const int wrapped = commands->heightForWidth(commands->width());
+    QVERIFY2(wrapped > 0 && wrapped <= commands->height(), qPrintable(QString::number(wrapped)));
+  }
+
   // The version comes from the project; the licence and the toolkit's credit are named.
   void ShowsTheVersionTheLicenceAndTheToolkit() {
     QCOMPARE(Label("Label2")->text(), QString("v 1.0"));

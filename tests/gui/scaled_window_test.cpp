@@ -15,6 +15,7 @@
 #include "scripted_layout_dialogs.h"
 #include "session/window_controls.h"
 #include "window/author_window.h"
+#include "window/measurements_window.h"
 #include "window/window_placement.h"
 #include "window_fixture.h"
 
@@ -101,7 +102,8 @@ class ScaledWindowTest : public QObject, private WindowFixture {
       QCOMPARE(bool(frame), Ratio() == 2);
       if (frame) {
         QCOMPARE(frame->widget(), &author);
-        QVERIFY(author.width() >= 790 && author.height() >= 556);
+        QVERIFY(author.width() >= 790 &&
+                author.height() >= fieldlab::app::Tfrm2::kContentSize.height());
         QVERIFY(frame->horizontalScrollBar()->maximum() > 0);
         QVERIFY(frame->verticalScrollBar()->maximum() > 0);
       } else {
@@ -111,6 +113,13 @@ class ScaledWindowTest : public QObject, private WindowFixture {
       shown->close();
       QVERIFY(!author.isVisible());
     }
+  }
+
+  void TheMeasurementsWindowFitsTheScreen() {
+    frm_->ShowMeasurementsWindow();
+    QWidget* table = frm_->Measurements();
+    QVERIFY(QTest::qWaitForWindowExposed(table));
+    QVERIFY(table->screen()->availableGeometry().contains(table->frameGeometry()));
   }
 
   void ControlsKeepTheirPlaces() {

@@ -23,8 +23,9 @@ namespace platform = fieldlab::platform;
 
 namespace {
 
-const char* const kCommands[] = {"OpenLayout", "SaveLayout",    "SaveLayoutAs", "Undo",
-                                 "Redo",       "ExportPicture", "CopyPicture",  "PrintPicture"};
+const char* const kCommands[] = {"OpenLayout",  "SaveLayout",  "SaveLayoutAs", "Task",
+                                 "Undo",        "Redo",        "Measurements", "ExportPicture",
+                                 "CopyPicture", "PrintPicture"};
 
 }  // namespace
 
@@ -55,6 +56,8 @@ class WindowCommandsTest : public QObject, private LayoutWindowFixture {
     row("SaveLayoutAs", "Сохранить схему в другой файл (Ctrl+Shift+S)");
     row("Undo", "Отменить (Ctrl+Z)");
     row("Redo", "Вернуть отменённое (Ctrl+Shift+Z, Ctrl+Y)");
+    row("Measurements", "Таблица измерений: измеренные потенциалы рядом с расчётными (Ctrl+M)");
+    row("Task", "Задание преподавателя к этой схеме (Ctrl+T)");
     row("ExportPicture", "Сохранить картинку в файл PNG или SVG (Ctrl+E)");
     row("CopyPicture", "Копировать картинку в буфер обмена (Ctrl+C)");
     row("PrintPicture", "Печатать картинку (Ctrl+P)");
@@ -72,7 +75,8 @@ class WindowCommandsTest : public QObject, private LayoutWindowFixture {
     QCOMPARE(panel->parentWidget(), frm_.get());
     QVERIFY(panel->rect().contains(button->geometry()));
     const QRect place = panel->geometry();
-    QVERIFY2(QRect(480, 90, 160, 95).contains(place), qPrintable(command));
+    // x 484..600, y 94..182: right of the arm and of the check boxes, above the cross.
+    QVERIFY2(QRect(484, 94, 116, 88).contains(place), qPrintable(command));
     // The two bars of the cross, walls included.
     QVERIFY(!place.intersects(QRect(200, 100, 271, 271)));
     QVERIFY(!place.intersects(QRect(50, 190, 571, 91)));
@@ -116,6 +120,7 @@ class WindowCommandsTest : public QObject, private LayoutWindowFixture {
       row("Ctrl+E", Qt::Key_E, ctrl, "ExportPicture");
       row("Ctrl+C", Qt::Key_C, ctrl, "CopyPicture");
       row("Ctrl+P", Qt::Key_P, ctrl, "PrintPicture");
+      row("Ctrl+M", Qt::Key_M, ctrl, "Measurements");
     }
   }
   void EveryShortcutReachesItsCommandWhereverTheFocusIs() {

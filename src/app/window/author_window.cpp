@@ -91,9 +91,12 @@ QString CommandsText() {
       "Кнопки справа от верхней части креста и клавиши: Ctrl+O открыть схему, Ctrl+S "
       "сохранить схему, Ctrl+Shift+S сохранить схему в другой файл; Ctrl+Z отменить, "
       "Ctrl+Shift+Z или Ctrl+Y вернуть отменённое; Ctrl+E сохранить картинку в файл PNG или SVG, "
-      "Ctrl+C копировать картинку, Ctrl+P печатать картинку. Клавиши действуют и в полях ввода; "
-      "там Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y и Ctrl+C сперва относятся к тексту самого поля. Схема "
-      "(поля, переключатели, цвета и закреплённые узлы) хранится в файле *.fieldlab.");
+      "Ctrl+C копировать картинку, Ctrl+P печатать лист отчёта; Ctrl+M таблица измерений, "
+      "Ctrl+T задание преподавателя. Клавиши действуют и в полях ввода; "
+      "там Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y и Ctrl+C сперва относятся к тексту самого поля. В "
+      "таблице измерений: Ctrl+V вставить значения с выбранной точки вниз, Delete стереть, "
+      "Ctrl+B отметки на поле, Ctrl+E сохранить в CSV. Схема (поля, переключатели, цвета, "
+      "закреплённые узлы и измерения) хранится в файле *.fieldlab.");
 }
 
 // The version, the licence and the toolkit's credit, below the commands.
@@ -152,12 +155,12 @@ Tfrm2::Tfrm2(QWidget* parent) : QWidget(parent, Qt::Window) {
   label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label4->setWordWrap(true);
 
-  QLabel* label5 = MakeLabel(this, "Label5", CommandsText(), QRect(24, 372, 721, 120));
+  QLabel* label5 = MakeLabel(this, "Label5", CommandsText(), QRect(24, 372, 721, 160));
   label5->setFont(MakeFont(platform::kWindowFontName, 12));
   label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label5->setWordWrap(true);
 
-  QLabel* label6 = MakeLabel(this, "Label6", LicenceText(), QRect(24, 500, 721, 48));
+  QLabel* label6 = MakeLabel(this, "Label6", LicenceText(), QRect(24, 540, 721, 48));
   label6->setFont(MakeFont(platform::kWindowFontName, 12));
   label6->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label6->setWordWrap(true);

@@ -31,7 +31,7 @@ class Tfrm2 : public QWidget {
 
   static constexpr int kSnapBuffer = 10;
   // How far the window's texts reach: the window opened in full.
-  static constexpr QSize kContentSize{790, 556};
+  static constexpr QSize kContentSize{790, 596};
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -130,4 +130,38 @@ QIcon PrintPictureIcon() {
   });
 }
 
+// A small table: a shaded row of headings over three rows of two columns, a needle of a meter
+// in the corner.
+QIcon MeasurementsIcon() {
+  return DrawnPicture([](QPainter& p) {
+    p.setPen(Outline(QColor(80, 80, 80)));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(1.5, 1.5, 13, 13));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(170, 200, 240));
+    p.drawRect(QRectF(2, 2, 12, 3));
+    p.setPen(Outline(QColor(120, 120, 120)));
+    p.drawLine(QPointF(6.5, 2), QPointF(6.5, 14));
+    for (qreal y : {5.5, 8.5, 11.5}) p.drawLine(QPointF(2, y), QPointF(14, y));
+    p.setPen(Outline(QColor(220, 30, 30), 1.4));
+    p.drawLine(QPointF(8.5, 13), QPointF(13, 7));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(220, 30, 30));
+    p.drawEllipse(QPointF(8.5, 13), 1.2, 1.2);
+  });
+}
+
+// A sheet on a clipboard, its clip on top.
+QIcon TaskIcon() {
+  return DrawnPicture([](QPainter& p) {
+    p.setPen(Outline(QColor(110, 70, 20)));
+    p.setBrush(QColor(200, 150, 80));
+    p.drawRoundedRect(QRectF(2.5, 2, 11, 13), 1.2, 1.2);
+    Sheet(p, QRectF(4, 4, 8, 9.5));
+    p.setPen(Outline(QColor(70, 70, 70)));
+    p.setBrush(QColor(190, 190, 195));
+    p.drawRoundedRect(QRectF(5.5, 0.5, 5, 3), 1, 1);
+  });
+}
+
 }  // namespace fieldlab::app

@@ -13,5 +13,7 @@ QIcon RedoIcon();
 QIcon ExportPictureIcon();
 QIcon CopyPictureIcon();
 QIcon PrintPictureIcon();
+QIcon MeasurementsIcon();
+QIcon TaskIcon();
 
 }  // namespace fieldlab::app

@@ -38,6 +38,7 @@
 #include "window/control_input.h"
 #include "window/control_look.h"
 #include "window/layout_dialogs.h"
+#include "window/measurements_window.h"
 #include "window/window_commands.h"
 
 namespace fieldlab::app {
@@ -381,6 +382,30 @@ void Tfrm::ShowSurface() {
 void Tfrm::resizeEvent(QResizeEvent* event) {
   board_->setGeometry(QRect(QPoint(0, 0), event->size()));
   QWidget::resizeEvent(event);
+}
+
+void Tfrm::ShowMeasurementsWindow() {
+  if (!measurements_) {
+    MeasurementsWindow::Targets targets;
+    targets.undo = [this] { session_.Undo(); };
+    targets.redo = [this] { session_.Redo(); };
+    measurements_ = std::make_unique<MeasurementsWindow>(session_, std::move(targets), this);
+  }
+  measurements_->ShowFromCommand();
+}
+
+void Tfrm::ShowMeasurements() {
+  if (measurements_) measurements_->Refresh();
+}
+
+void Tfrm::ShowTask(const std::string& task) {
+  std::string text = "Задание\r\r" + task;
+  std::replace(text.begin(), text.end(), '\n', '\r');
+  dialogs_->ShowMessage(text);
+}
+
+void Tfrm::ShowTaskBox() {
+  if (const std::string task = session_.TaskText(); !task.empty()) ShowTask(task);
 }
 
 void Tfrm::FormCreate() {

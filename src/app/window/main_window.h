@@ -33,6 +33,7 @@ namespace fieldlab::app {
 
 class Tfrm2;
 class LayoutDialogs;
+class MeasurementsWindow;
 class WindowCommands;
 
 class Tfrm : public QWidget, private session::Face {
@@ -99,6 +100,12 @@ class Tfrm : public QWidget, private session::Face {
   // The board's pixels as the window shows them.
   QImage BoardImage();
 
+  // The window of measurements (Ctrl+M), made when first asked for; null before.
+  void ShowMeasurementsWindow();
+  MeasurementsWindow* Measurements() { return measurements_.get(); }
+  // The teacher's task of the layout in a box (Ctrl+T).
+  void ShowTaskBox();
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -111,6 +118,8 @@ class Tfrm : public QWidget, private session::Face {
   void ShowBusText(const std::string& text) override;
   void ShowReadout(const std::string& text) override;
   void Refresh() override;
+  void ShowMeasurements() override;
+  void ShowTask(const std::string& task) override;
 
   void CreateControls();
   void ConnectHandlers();
@@ -130,6 +139,8 @@ class Tfrm : public QWidget, private session::Face {
   std::unique_ptr<LayoutDialogs> own_layout_dialogs_;
   LayoutDialogs* layout_dialogs_ = nullptr;
   std::unique_ptr<WindowCommands> commands_;
+  // Before the session it shows goes.
+  std::unique_ptr<MeasurementsWindow> measurements_;
   QString plain_title_;
   QLabel* readout_ = nullptr;  // the readout line under the lower bus
 

@@ -39,6 +39,9 @@ void Tfrm::SetUpLayoutCommands() {
   targets.export_picture = [this] { ExportPicture(); };
   targets.copy_picture = [this] { CopyPicture(); };
   targets.print_picture = [this] { PrintPicture(); };
+  targets.measurements = [this] { ShowMeasurementsWindow(); };
+  targets.task = [this] { ShowTaskBox(); };
+  targets.has_task = [this] { return !session_.TaskText().empty(); };
   targets.undo = [this] { session_.Undo(); };
   targets.redo = [this] { session_.Redo(); };
   targets.can_undo = [this] { return session_.CanUndo(); };

@@ -18,7 +18,8 @@ namespace {
 constexpr int kButtonSide = 26;
 constexpr int kButtonStep = 28;  // from one button to the next, both ways
 constexpr int kPanelMargin = 3;
-constexpr int kPanelSide = 2 * kPanelMargin + 2 * kButtonStep + kButtonSide;  // three buttons
+constexpr int kPanelWidth = 2 * kPanelMargin + 3 * kButtonStep + kButtonSide;   // four buttons
+constexpr int kPanelHeight = 2 * kPanelMargin + 2 * kButtonStep + kButtonSide;  // three
 
 }  // namespace
 
@@ -29,7 +30,7 @@ WindowCommands::WindowCommands(QWidget& window, Targets targets)
   panel_->setObjectName(QStringLiteral("CommandColumn"));
   panel_->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
   panel_->setAutoFillBackground(true);
-  panel_->setGeometry(kLeft, kTop, kPanelSide, kPanelSide);
+  panel_->setGeometry(kLeft, kTop, kPanelWidth, kPanelHeight);
   panel_->show();
   edits_ = window.findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
   for (QLineEdit* edit : edits_) edit->installEventFilter(this);
@@ -45,6 +46,11 @@ WindowCommands::WindowCommands(QWidget& window, Targets targets)
                      1, 0, [this] { Undo(); });
   redo_ = AddCommand("Redo", RedoIcon(), "Вернуть отменённое (Ctrl+Shift+Z, Ctrl+Y)",
                      {ctrl_shift_z, QKeySequence(Qt::CTRL | Qt::Key_Y)}, 1, 1, [this] { Redo(); });
+  AddCommand("Measurements", MeasurementsIcon(),
+             "Таблица измерений: измеренные потенциалы рядом с расчётными (Ctrl+M)",
+             {QKeySequence(Qt::CTRL | Qt::Key_M)}, 1, 2, targets_.measurements);
+  task_ = AddCommand("Task", TaskIcon(), "Задание преподавателя к этой схеме (Ctrl+T)",
+                     {QKeySequence(Qt::CTRL | Qt::Key_T)}, 0, 3, targets_.task);
   AddCommand("ExportPicture", ExportPictureIcon(), "Сохранить картинку в файл PNG или SVG (Ctrl+E)",
              {QKeySequence(Qt::CTRL | Qt::Key_E)}, 2, 0, targets_.export_picture);
   AddCommand("CopyPicture", CopyPictureIcon(), "Копировать картинку в буфер обмена (Ctrl+C)",
@@ -135,6 +141,7 @@ void WindowCommands::UpdateEnabled() {
   const QLineEdit* edit = FocusedEdit();
   undo_->setEnabled(targets_.can_undo() || (edit && edit->isUndoAvailable()));
   redo_->setEnabled(targets_.can_redo() || (edit && edit->isRedoAvailable()));
+  task_->setEnabled(targets_.has_task && targets_.has_task());
 }
 
 bool WindowCommands::eventFilter(QObject* watched, QEvent* event) {

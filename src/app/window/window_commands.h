@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The command column right of the upper arm of the cross (open, save, save as; undo, redo;
-// export, copy and print the picture) and every shortcut of those commands. The shortcuts work
+// The command panel right of the upper arm of the cross (open, save, save as, the teacher's task;
+// undo, redo, the table of measurements; export, copy and print the picture) and every shortcut
+// of those commands. The shortcuts work
 // wherever the focus is, in an edit box too: only undo, redo and copy act on the box's own text
 // first, when it has something to undo, redo or copy.
 #include <QKeySequence>
@@ -21,6 +22,9 @@ class WindowCommands : public QObject {
   struct Targets {
     std::function<void()> open, save, save_as;
     std::function<void()> export_picture, copy_picture, print_picture;
+    // The window of measurements; the box of the teacher's task, when the layout has one.
+    std::function<void()> measurements, task;
+    std::function<bool()> has_task;
     // The session's history of grid changes.
     std::function<void()> undo, redo;
     std::function<bool()> can_undo, can_redo;
@@ -42,8 +46,8 @@ class WindowCommands : public QObject {
   // A press on the board ends the selections in the edit boxes: what is copied next is the
   // picture, until a text is selected again.
   void BoardPressed();
-  // Undo and redo look usable only when they would do something; called whenever the history
-  // may have changed.
+  // Undo, redo and the task look usable only when they would do something; called whenever the
+  // history or the layout may have changed.
   void UpdateEnabled();
 
   // The top left corner of the panel of buttons, in client pixels.
@@ -68,6 +72,7 @@ class WindowCommands : public QObject {
   bool box_undoing_ = false;
   QAction* undo_ = nullptr;
   QAction* redo_ = nullptr;
+  QAction* task_ = nullptr;
 };
 
 }  // namespace fieldlab::app
