@@ -57,7 +57,7 @@ class AuthorWindowTest : public QObject {
   void TheCommandsFitTheirLabel() {
     QLabel* commands = Label("Label5");
     const QString text = commands->text();
-    for (const char* key : {"Ctrl+M таблица измерений", "Ctrl+T задание преподавателя",
+    for (const char* key : {"Ctrl+M таблица измерений", "Ctrl+I задание преподавателя",
                             "Ctrl+P печатать лист отчёта", "Ctrl+V", "Ctrl+B", "Delete"}) {
       QVERIFY2(text.contains(QString::fromUtf8(key)), key);
     }

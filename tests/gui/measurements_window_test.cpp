@@ -230,8 +230,8 @@ class MeasurementsWindowTest : public QObject, private LayoutWindowFixture {
     QTest::newRow("rows of tabs") << 1 << "1\t2\t3\r\n4\t5\t6\r\n"
                                   << QList<int>{1, 2, 3, 4, 5, 6}
                                   << QStringList{"1", "2", "3", "4", "5", "6"};
-    QTest::newRow("numbered points") << 40 << "7\t1,25\n30\t-2\n"
-                                     << QList<int>{7, 30} << QStringList{"1,25", "-2"};
+    QTest::newRow("numbered points") << 40 << "29\t1,25\n30\t-2\n"
+                                     << QList<int>{29, 30} << QStringList{"1,25", "-2"};
   }
   void PastedBlocksFillPointsDown() {
     QFETCH(int, first);
@@ -412,7 +412,7 @@ class MeasurementsWindowTest : public QObject, private LayoutWindowFixture {
     QCOMPARE(messages()[0].text, box);
     QVERIFY(task->isEnabled());
     ActivateMain();
-    QTest::keyClick(Control("fa1"), Qt::Key_T, Qt::ControlModifier);
+    QTest::keyClick(Control("fa1"), Qt::Key_I, Qt::ControlModifier);
     QCOMPARE(messages().size(), std::size_t(2));
     QCOMPARE(messages()[1].text, box);
     task->click();

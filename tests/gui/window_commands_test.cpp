@@ -57,7 +57,7 @@ class WindowCommandsTest : public QObject, private LayoutWindowFixture {
     row("Undo", "Отменить (Ctrl+Z)");
     row("Redo", "Вернуть отменённое (Ctrl+Shift+Z, Ctrl+Y)");
     row("Measurements", "Таблица измерений: измеренные потенциалы рядом с расчётными (Ctrl+M)");
-    row("Task", "Задание преподавателя к этой схеме (Ctrl+T)");
+    row("Task", "Задание преподавателя к этой схеме (Ctrl+I)");
     row("ExportPicture", "Сохранить картинку в файл PNG или SVG (Ctrl+E)");
     row("CopyPicture", "Копировать картинку в буфер обмена (Ctrl+C)");
     row("PrintPicture", "Печатать картинку (Ctrl+P)");

@@ -103,7 +103,7 @@ class Tfrm : public QWidget, private session::Face {
   // The window of measurements (Ctrl+M), made when first asked for; null before.
   void ShowMeasurementsWindow();
   MeasurementsWindow* Measurements() { return measurements_.get(); }
-  // The teacher's task of the layout in a box (Ctrl+T).
+  // The teacher's task of the layout in a box (Ctrl+I).
   void ShowTaskBox();
 
  protected:

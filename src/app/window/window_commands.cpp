@@ -49,8 +49,8 @@ WindowCommands::WindowCommands(QWidget& window, Targets targets)
   AddCommand("Measurements", MeasurementsIcon(),
              "Таблица измерений: измеренные потенциалы рядом с расчётными (Ctrl+M)",
              {QKeySequence(Qt::CTRL | Qt::Key_M)}, 1, 2, targets_.measurements);
-  task_ = AddCommand("Task", TaskIcon(), "Задание преподавателя к этой схеме (Ctrl+T)",
-                     {QKeySequence(Qt::CTRL | Qt::Key_T)}, 0, 3, targets_.task);
+  task_ = AddCommand("Task", TaskIcon(), "Задание преподавателя к этой схеме (Ctrl+I)",
+                     {QKeySequence(Qt::CTRL | Qt::Key_I)}, 0, 3, targets_.task);
   AddCommand("ExportPicture", ExportPictureIcon(), "Сохранить картинку в файл PNG или SVG (Ctrl+E)",
              {QKeySequence(Qt::CTRL | Qt::Key_E)}, 2, 0, targets_.export_picture);
   AddCommand("CopyPicture", CopyPictureIcon(), "Копировать картинку в буфер обмена (Ctrl+C)",
