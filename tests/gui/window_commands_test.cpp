@@ -57,7 +57,7 @@ class WindowCommandsTest : public QObject, private LayoutWindowFixture {
     row("Redo", "Вернуть отменённое (Ctrl+Shift+Z, Ctrl+Y)");
     row("ExportPicture", "Сохранить картинку в файл PNG или SVG (Ctrl+E)");
     row("CopyPicture", "Копировать картинку в буфер обмена (Ctrl+C)");
-    row("PrintPicture", "Печатать картинку (Ctrl+P)");
+    row("PrintPicture", "Печатать лист отчёта (Ctrl+P)");
   }
   void TheButtonsSitRightOfTheUpperArmAndCoverNothing() {
     QFETCH(QString, command);
