@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The command line without a display: help, version, a bad option, and the headless report and
-# picture of layout files, good and bad, into files, standard output and a FIFO.
+# The command line without a display: help, version, a bad option, and the headless report,
+# picture, lab sheet and table of layout files, good and bad, into files, standard output and a
+# FIFO.
 # Usage: command_line.sh <fieldlab binary> <build dir> <version>
 set -euo pipefail
 
 FIELDLAB=$(realpath "$1")
 REPORT_FOR="$(realpath "$2")/tests/report_for"
+TABLE_FOR="$(realpath "$2")/tests/table_for"
 VERSION=$3
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
@@ -34,6 +36,9 @@ check "a bad option" run 2 --no-such-option
 check "a bad option prints the usage" grep -q -- '--report' err.txt
 check "-o alone" run 2 -o x.txt
 check "--export needs -o" run 2 --export a.fieldlab
+check "--print needs -o" run 2 --print a.fieldlab
+check "two modes at once" run 2 --print a.fieldlab --table a.fieldlab
+check "they are named" grep -q -- '--print и --table нельзя задать вместе' err.txt
 check "two stray arguments" run 2 stray other
 # The window, asked for where no display is, says so in one line with what works without it.
 for args in "" "lab.fieldlab"; do
@@ -78,7 +83,29 @@ check "a PNG image" bash -c '[[ $(head -c 8 board.png | od -An -tx1 | tr -d " \n
 check "another ending" run 1 --export plates.fieldlab -o board.gif
 check "no file for it" test ! -e board.gif
 
+# The lab sheet and the table of a layout with names and measured values. Each case: its name,
+# the status wanted, the arguments, then a check of what came of it.
+printf 'fieldlab-layout 1\nstudent = "Петрова Анна"\ngroup = "ЭЭ-21"\nvariant = 12\nnode 5 3 7\nnode 5 4 7\nmeasured 1 6.5\nmeasured 17 12.25\nend\n' >measured.fieldlab
+"$TABLE_FOR" measured.fieldlab >table_expected.csv
+printf 'old\n' >old.pdf
+sheet_cases=(
+  "--table to standard output|0|--table measured.fieldlab|cmp -s out.txt table_expected.csv"
+  "--table -o a file|0|--table measured.fieldlab -o table.csv|cmp -s table.csv table_expected.csv"
+  "--table of a bad layout|1|--table outside.fieldlab -o bad.csv|test ! -e bad.csv"
+  "--print -o a PDF|0|--print measured.fieldlab -o sheet.pdf|pdfinfo sheet.pdf | grep -q 'Page size: *842 x 595 pts'"
+  "the sheet names the student|0|--print measured.fieldlab -o sheet.pdf|pdftotext sheet.pdf - | grep -q 'Студент: Петрова Анна'"
+  "--print of a bad layout|1|--print outside.fieldlab -o old.pdf|grep -qx old old.pdf"
+  "--print into a missing folder|1|--print measured.fieldlab -o missing/sheet.pdf|grep -q 'нет папки' err.txt"
+  "--print to another ending|1|--print measured.fieldlab -o sheet.txt|test ! -e sheet.txt"
+)
 printf 'fieldlab-layout 1\nnode 5 30 7\nend\n' >outside.fieldlab
+for case in "${sheet_cases[@]}"; do
+  IFS='|' read -r name status args then <<<"$case"
+  # shellcheck disable=SC2086  # the arguments are split at blanks
+  check "$name" run "$status" $args
+  check "$name: what came of it" bash -c "$then"
+done
+
 cp potenc.txt before.txt
 check "a node outside the grid" run 1 --report outside.fieldlab
 check "its message names the line" grep -q 'строка 2' err.txt

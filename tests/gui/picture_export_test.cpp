@@ -397,15 +397,6 @@ class PictureExportTest : public QObject, private WindowFixture {
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList({"поле.pdf"}));
   }
 
-  void PrintCaptionHasTheValuesAndTheDate() {
-    field::Controls controls = field::DefaultControls();
-    controls.bus_potential = " 20";
-    controls.line_count = "7";
-    QCOMPARE(app::PrintCaption(controls, QDate(2025, 3, 8)),
-             QStringList({"потенциал fa = 20 В,   точность e = 0,01,   кол-во линий: 7",
-                          "дата: 08.03.2025"}));
-  }
-
   // Nothing is written, the old file stays, and the error box says why.
   void FailedExportsSayWhyAndKeepTheOldFile_data() {
     QTest::addColumn<QString>("name");  // in a fresh folder holding "old.png" and folder "dir"
@@ -593,7 +584,7 @@ class PictureExportTest : public QObject, private WindowFixture {
         dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
       });
       frm_->PrintPicture();
-      QCOMPARE(proposed, folder.filePath("поле.pdf"));
+      QCOMPARE(proposed, folder.filePath("лист.pdf"));
     }
     const QByteArray streamed = reader.Finish();
     QDir::setCurrent(before);

@@ -60,7 +60,7 @@ class WindowCommandsTest : public QObject, private LayoutWindowFixture {
     row("Task", "Задание преподавателя к этой схеме (Ctrl+I)");
     row("ExportPicture", "Сохранить картинку в файл PNG или SVG (Ctrl+E)");
     row("CopyPicture", "Копировать картинку в буфер обмена (Ctrl+C)");
-    row("PrintPicture", "Печатать картинку (Ctrl+P)");
+    row("PrintPicture", "Печатать лист отчёта (Ctrl+P)");
   }
   void TheButtonsSitRightOfTheUpperArmAndCoverNothing() {
     QFETCH(QString, command);

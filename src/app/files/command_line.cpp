@@ -4,6 +4,8 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDate>
+#include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
@@ -12,10 +14,13 @@
 #include <string_view>
 
 #include "app/version.h"
+#include "files/lab_sheet.h"
 #include "files/layout_files.h"
 #include "files/picture_files.h"
+#include "lab/table.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
+#include "platform/numbers.h"
 #include "report/report.h"
 #include "session/face.h"
 #include "session/session.h"
@@ -109,7 +114,7 @@ std::optional<QString> NoDisplay(int argc, char** argv) {
   if (!shown) {
     return QString::fromUtf8(
         "fieldlab: нет дисплея, окно программы не открыть; без окна работают "
-        "fieldlab --report, --export и --help.");
+        "fieldlab --report, --export, --print, --table и --help.");
   }
 #else
   static_cast<void>(argc);
@@ -135,10 +140,21 @@ std::variant<CommandLine, int> ParseCommandLine(const QStringList& arguments) {
       QString::fromUtf8("Нарисовать поле схемы из файла в рисунок SVG или PNG (имя после -o), "
                         "без окна."),
       QString::fromUtf8("схема.fieldlab"));
+  const QCommandLineOption sheet(
+      QStringLiteral("print"),
+      QString::fromUtf8("Рассчитать поле схемы из файла и записать лист отчёта (поле в масштабе "
+                        "1 клетка = 10 мм, таблицу 84 точек с измерениями) в PDF (имя после "
+                        "-o), без окна."),
+      QString::fromUtf8("схема.fieldlab"));
+  const QCommandLineOption table(
+      QStringLiteral("table"),
+      QString::fromUtf8("Рассчитать поле схемы из файла и записать таблицу 84 точек с "
+                        "измерениями в CSV (по умолчанию в стандартный вывод), без окна."),
+      QString::fromUtf8("схема.fieldlab"));
   const QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")},
                                   QString::fromUtf8("Файл, в который записать результат."),
                                   QString::fromUtf8("файл"));
-  parser.addOptions({report, picture, output});
+  parser.addOptions({report, picture, sheet, table, output});
   parser.addPositionalArgument(QString::fromUtf8("схема.fieldlab"),
                                QString::fromUtf8("Схема, которую открыть в окне."),
                                QString::fromUtf8("[схема.fieldlab]"));
@@ -158,35 +174,58 @@ std::variant<CommandLine, int> ParseCommandLine(const QStringList& arguments) {
     return 0;
   }
   CommandLine command;
-  const bool to_report = parser.isSet(report);
-  const bool to_export = parser.isSet(picture);
+  // Each mode with its option; at most one of them is given.
+  const std::pair<CommandLine::Mode, const QCommandLineOption*> modes[] = {
+      {CommandLine::Mode::Report, &report},
+      {CommandLine::Mode::Export, &picture},
+      {CommandLine::Mode::Print, &sheet},
+      {CommandLine::Mode::Table, &table}};
+  QStringList given;
+  for (const auto& [mode, option] : modes) {
+    if (!parser.isSet(*option)) continue;
+    given << QStringLiteral("--") + option->names().constFirst();
+    command.mode = mode;
+    command.layout = parser.value(*option);
+  }
   // One layout file for the window to open, and nothing else with it.
   const QStringList positional = parser.positionalArguments();
-  if (positional.size() > 1 || (!positional.isEmpty() && (to_report || to_export))) {
+  if (positional.size() > 1 || (!positional.isEmpty() && !given.isEmpty())) {
     return refuse(QString::fromUtf8("лишние аргументы: ") + positional.join(QLatin1Char(' ')));
   }
   if (!positional.isEmpty()) command.layout = positional.constFirst();
-  if (to_report && to_export) {
-    return refuse(QString::fromUtf8("--report и --export нельзя задать вместе"));
+  if (given.size() > 1) {
+    const QString last = given.takeLast();
+    return refuse(given.join(QStringLiteral(", ")) + QString::fromUtf8(" и ") + last +
+                  QString::fromUtf8(" нельзя задать вместе"));
   }
-  if (parser.values(report).size() > 1 || parser.values(picture).size() > 1 ||
-      parser.values(output).size() > 1) {
-    return refuse(QString::fromUtf8("каждый параметр можно задать только один раз"));
-  }
+  bool repeated = parser.values(output).size() > 1;
+  for (const auto& [mode, option] : modes) repeated = repeated || parser.values(*option).size() > 1;
+  if (repeated) return refuse(QString::fromUtf8("каждый параметр можно задать только один раз"));
   command.output = parser.value(output);
-  if (to_report) {
-    command.mode = CommandLine::Mode::Report;
-    command.layout = parser.value(report);
-  } else if (to_export) {
-    command.mode = CommandLine::Mode::Export;
-    command.layout = parser.value(picture);
-    if (command.output.isEmpty()) {
-      return refuse(
-          QString::fromUtf8("для --export нужен файл рисунка: -o рисунок.svg или "
-                            "-o рисунок.png"));
-    }
-  } else if (parser.isSet(output)) {
-    return refuse(QString::fromUtf8("-o действует только с --report или --export"));
+  switch (command.mode) {
+    case CommandLine::Mode::Export:
+      if (command.output.isEmpty()) {
+        return refuse(
+            QString::fromUtf8("для --export нужен файл рисунка: -o рисунок.svg или "
+                              "-o рисунок.png"));
+      }
+      break;
+    case CommandLine::Mode::Print:
+      if (command.output.isEmpty()) {
+        return refuse(QString::fromUtf8("для --print нужен файл листа: -o лист.pdf"));
+      }
+      break;
+    case CommandLine::Mode::Table:
+      if (command.output.isEmpty()) command.output = QStringLiteral("-");
+      break;
+    case CommandLine::Mode::Report:
+      break;
+    case CommandLine::Mode::Window:
+      if (parser.isSet(output)) {
+        return refuse(
+            QString::fromUtf8("-o действует только с --report, --export, --print или --table"));
+      }
+      break;
   }
   return command;
 }
@@ -245,7 +284,6 @@ int RunHeadless(const CommandLine& command) {
   if (const QString* why = std::get_if<QString>(&read)) return Fail(*why);
   const QByteArray& bytes = std::get<QByteArray>(read);
 
-  const bool to_report = command.mode == CommandLine::Mode::Report;
   HeadlessFace face(command.output);
   session::Session session(face, face, face);
   auto failed = [&] { return Fail(QString::fromStdString(face.Failure().value_or(""))); };
@@ -253,11 +291,38 @@ int RunHeadless(const CommandLine& command) {
                           std::string_view(bytes.constData(), std::size_t(bytes.size())))) {
     return failed();
   }
-  if (to_report) {
-    // What START and then "печать значений в файл" write.
-    if (!session.Solve()) return failed();
-    session.Report();
-    return face.Failure() ? failed() : 0;
+  switch (command.mode) {
+    case CommandLine::Mode::Report:
+      // What START and then "печать значений в файл" write.
+      if (!session.Solve()) return failed();
+      session.Report();
+      return face.Failure() ? failed() : 0;
+    case CommandLine::Mode::Table: {
+      if (!session.Solve()) return failed();
+      const std::string csv = lab::TableCsv(session.MeasuredTable(), platform::DecimalSeparator());
+      const bool written = session.Guard([&] {
+        WriteFileSafely(command.output, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())),
+                        Writer::kCommandLine);
+      });
+      return written ? 0 : failed();
+    }
+    case CommandLine::Mode::Print: {
+      if (QFileInfo(command.output).suffix().toLower() != QStringLiteral("pdf")) {
+        return Fail(QString::fromUtf8("лист «%1» не записан: его имя должно кончаться на .pdf")
+                        .arg(command.output));
+      }
+      // No window to switch them on: the marks show what the measurements say, when there are
+      // any.
+      if (session.MeasuredTable().measured > 0) session.ShowMarks(true);
+      const bool written = session.Guard([&] {
+        WriteFileSafely(command.output, LabSheetPdf(MakeLabSheet(session, QDate::currentDate())),
+                        Writer::kCommandLine);
+      });
+      return written ? 0 : failed();
+    }
+    case CommandLine::Mode::Export:
+    case CommandLine::Mode::Window:
+      break;
   }
   const std::optional<PictureFormat> format = PictureFormatOf(command.output);
   if (!format) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The program's command line. Without options it opens the window; --report and --export work
-// on a layout file without a display, for teachers who check many variants.
+// The program's command line. Without options it opens the window; --report, --export, --print
+// and --table work on a layout file without a display, for teachers who check many variants.
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -10,10 +10,12 @@
 namespace fieldlab::app {
 
 struct CommandLine {
-  enum class Mode { Window, Report, Export };
+  enum class Mode { Window, Report, Export, Print, Table };
   Mode mode = Mode::Window;
-  QString layout;  // the layout file of --report or --export, or the one the window opens
-  QString output;  // -o; for --report it defaults to potenc.txt in the current folder
+  QString layout;  // the layout file of the mode, or the one the window opens
+  // -o; for --report it defaults to potenc.txt in the current folder, for --table to "-", the
+  // standard output.
+  QString output;
 };
 
 // True when the command line holds nothing but the toolkit's own options (-style, -platform, …)
@@ -31,7 +33,7 @@ std::optional<QString> NoDisplay(int argc, char** argv);
 // the exit code instead.
 std::variant<CommandLine, int> ParseCommandLine(const QStringList& arguments);
 
-// Runs --report or --export; what goes wrong is said on standard error. Returns the exit code.
+// Runs --report, --export, --print or --table; what goes wrong is said on standard error. Returns the exit code.
 int RunHeadless(const CommandLine& command);
 
 }  // namespace fieldlab::app

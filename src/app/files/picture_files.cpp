@@ -4,12 +4,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QFont>
-#include <QFontMetricsF>
-#include <QPdfWriter>
-#include <QPointF>
-#include <QRectF>
-#include <QSvgRenderer>
 #include <algorithm>
 
 #include "field/geometry.h"
@@ -17,7 +11,6 @@
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
-#include "toolkit/fonts.h"
 #include "toolkit/svg_canvas.h"
 #include "toolkit/texts.h"
 
@@ -29,13 +22,6 @@ constexpr const char* kNothingToDraw = "Поле не видно в окне: р
 
 QString Shown(const QString& path) {
   return QDir::toNativeSeparators(path);
-}
-
-QString ValuesLine(const field::Controls& controls) {
-  return Text("потенциал fa = %1 В,   точность e = %2,   кол-во линий: %3")
-      .arg(QString::fromStdString(controls.bus_potential).trimmed(),
-           QString::fromStdString(controls.accuracy).trimmed(),
-           QString::fromStdString(controls.line_count).trimmed());
 }
 
 }  // namespace
@@ -73,53 +59,11 @@ QByteArray BoardSvg(session::Session& session, QSize client) {
   return BoardSvg(session.State(), session.Colours(), session.Inputs(), client);
 }
 
-QStringList PrintCaption(const field::Controls& controls, QDate date) {
-  return {ValuesLine(controls), Text("дата: %1").arg(date.toString(QStringLiteral("dd.MM.yyyy")))};
-}
-
-void PaintPrintedPage(QPainter& painter, const QByteArray& board_svg, const QStringList& caption) {
-  const QRectF page(0, 0, painter.device()->width(), painter.device()->height());
-  QSvgRenderer board(board_svg);
-  const QSizeF size = board.viewBoxF().size();
-  InstallFontSubstitutions();
-  QFont font(Text(platform::kPointNumberFontName));
-  font.setPointSize(11);
-  const QFontMetricsF metrics(font, painter.device());
-  // A blank line between the board and the caption.
-  const qreal caption_height = metrics.lineSpacing() * (caption.size() + 1);
-  const qreal scale = std::min(page.width() / size.width(),
-                               std::max(0.0, page.height() - caption_height) / size.height());
-  const QRectF target(page.topLeft(), size * scale);
-  painter.save();
-  // Marks that run off the board stay off the paper, as they would off an SVG viewer's page.
-  painter.setClipRect(target);
-  board.render(&painter, target);
-  painter.restore();
-  painter.setFont(font);
-  painter.setPen(Qt::black);
-  qreal baseline = target.bottom() + metrics.lineSpacing() + metrics.ascent();
-  for (const QString& line : caption) {
-    painter.drawText(QPointF(page.left(), baseline), line);
-    baseline += metrics.lineSpacing();
-  }
-}
-
-QByteArray PdfDocument(const QPageLayout& layout, int resolution, const QByteArray& board_svg,
-                       const QStringList& caption) {
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  {
-    QPdfWriter pdf(&buffer);
-    pdf.setPageLayout(layout);
-    pdf.setResolution(resolution);
-    pdf.setCreator(QStringLiteral("fieldlab"));
-    pdf.setTitle(Text(platform::kApplicationTitle));
-    QPainter painter;
-    if (!painter.begin(&pdf)) throw platform::IoError("Не удалось начать документ PDF");
-    PaintPrintedPage(painter, board_svg, caption);
-    painter.end();
-  }
-  return buffer.data();
+QString ValuesLine(const field::Controls& controls) {
+  return Text("потенциал fa = %1 В,   точность e = %2,   кол-во линий: %3")
+      .arg(QString::fromStdString(controls.bus_potential).trimmed(),
+           QString::fromStdString(controls.accuracy).trimmed(),
+           QString::fromStdString(controls.line_count).trimmed());
 }
 
 QByteArray PngDocument(const QImage& image) {

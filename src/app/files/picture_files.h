@@ -1,16 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The board as a picture to keep: which part of the window it is, its pixels, its SVG document,
-// its printed page, and the safe writing of the files they go to.
+// and the safe writing of the files they go to.
 #include <QByteArray>
-#include <QDate>
 #include <QImage>
-#include <QPageLayout>
-#include <QPainter>
 #include <QRect>
 #include <QSize>
 #include <QString>
-#include <QStringList>
 #include <optional>
 
 #include "field/controls.h"
@@ -33,16 +29,8 @@ QByteArray BoardSvg(field::State& state, const field::Colours& colours,
 // The same for the session's field, colours and inputs.
 QByteArray BoardSvg(session::Session& session, QSize client);
 
-// The lines printed under the board: the values of fa and e, the number of lines, the date.
-QStringList PrintCaption(const field::Controls& controls, QDate date);
-
-// One page: the board of the SVG document scaled to the width of the painter's device (less when
-// the caption would not fit under it), the caption below.
-void PaintPrintedPage(QPainter& painter, const QByteArray& board_svg, const QStringList& caption);
-
-// The page as a PDF document with the given layout and resolution.
-QByteArray PdfDocument(const QPageLayout& layout, int resolution, const QByteArray& board_svg,
-                       const QStringList& caption);
+// The line of the inputs a picture carries: the values of fa and e, the number of lines.
+QString ValuesLine(const field::Controls& controls);
 
 QByteArray PngDocument(const QImage& image);
 

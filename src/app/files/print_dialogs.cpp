@@ -55,8 +55,9 @@ void CheckAndAccept(QPrintDialog* dialog, QLineEdit* name) {
 
 class PrintDialogWatch : public QObject {
  public:
-  PrintDialogWatch(QPrintPreviewDialog& preview, QString proposal)
-      : QObject(&preview), proposal_(std::move(proposal)) {
+  PrintDialogWatch(QPrintPreviewDialog& preview, QString proposal,
+                   std::function<void(QPrintDialog&)> extend)
+      : QObject(&preview), proposal_(std::move(proposal)), extend_(std::move(extend)) {
     preview.installEventFilter(this);
   }
 
@@ -89,15 +90,18 @@ class PrintDialogWatch : public QObject {
     QObject::disconnect(buttons, &QDialogButtonBox::accepted, dialog, nullptr);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog,
                      [dialog, name] { CheckAndAccept(dialog, name); });
+    if (extend_) extend_(*dialog);
   }
 
   QString proposal_;
+  std::function<void(QPrintDialog&)> extend_;
 };
 
 }  // namespace
 
-void WatchPrintDialogs(QPrintPreviewDialog& preview, const QString& proposal) {
-  new PrintDialogWatch(preview, proposal);
+void WatchPrintDialogs(QPrintPreviewDialog& preview, const QString& proposal,
+                       std::function<void(QPrintDialog&)> extend) {
+  new PrintDialogWatch(preview, proposal, std::move(extend));
 }
 
 }  // namespace fieldlab::app

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The print preview's print dialog, kept off the file it is to print into.
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QString>
+#include <functional>
 
 namespace fieldlab::app {
 
@@ -13,6 +15,9 @@ namespace fieldlab::app {
 // own writer (see WriteFileSafely). The dialog proposes `proposal`, a file in the current
 // folder, where the toolkit would propose the home folder; a relative name typed into it is
 // taken in the current folder too. A dialog of another make (a system's own) is left as it is.
-void WatchPrintDialogs(QPrintPreviewDialog& preview, const QString& proposal);
+// `extend`, when given, gets each dialog taken so once, before it first shows: for tabs of the
+// program's own.
+void WatchPrintDialogs(QPrintPreviewDialog& preview, const QString& proposal,
+                       std::function<void(QPrintDialog&)> extend = {});
 
 }  // namespace fieldlab::app

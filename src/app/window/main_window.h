@@ -24,6 +24,7 @@ class QGroupBox;
 class QImage;
 class QLabel;
 class QLineEdit;
+class QPrintDialog;
 class QPrinter;
 class QPushButton;
 class QRadioButton;
@@ -88,13 +89,14 @@ class Tfrm : public QWidget, private session::Face {
   // What a layout file of the window holds now.
   layout::Layout CurrentLayout() const { return session_.CurrentLayout(); }
 
-  // The picture (main_window_picture.cpp): export to PNG or SVG, clipboard, printing.
+  // The picture (main_window_picture.cpp): export to PNG or SVG, clipboard, and the printed lab
+  // sheet (the board at true scale, the heading, the table of the points).
   void ExportPicture();
   void CopyPicture();
   void PrintPicture();
-  // The same without their dialogs. The export writes PNG or SVG by the name's ending; the print
-  // goes to the printer as it is set up, or to its PDF file. False when nothing was written, after
-  // the error box has said why.
+  // The same without their dialogs. The export writes PNG or SVG by the name's ending; the sheet
+  // goes to the printer as it is set up, or to its PDF file. False when nothing was written,
+  // after the error box has said why.
   bool ExportPicture(const QString& path);
   bool PrintPicture(QPrinter& printer);
   // The board's pixels as the window shows them.
@@ -125,6 +127,8 @@ class Tfrm : public QWidget, private session::Face {
   void ConnectHandlers();
   void SetUpLayoutCommands();
   void CreateReadout();
+  // A tab of the print dialog that asks for the names the sheet lacks.
+  void AskSheetNames(QPrintDialog& dialog);
   LayoutDialogs& FileQuestions();
   // Before the layout of a file is left (closing, opening another): false to stay.
   bool KeepChangesBeforeLeaving();

@@ -1,21 +1,27 @@
 // SPDX-License-Identifier: MIT
-// The main window's picture commands (export, clipboard, printing) and its readout line.
+// The main window's picture commands (export, clipboard, the printed lab sheet) and its readout
+// line.
 #include <QChildEvent>
 #include <QClipboard>
 #include <QDate>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QStringList>
+#include <QTabWidget>
 #include <functional>
 #include <utility>
 
+#include "files/lab_sheet.h"
 #include "files/picture_files.h"
 #include "files/print_dialogs.h"
 #include "platform/errors.h"
@@ -107,32 +113,73 @@ void Tfrm::CopyPicture() {
 void Tfrm::PrintPicture() {
   KeepToolkitStoresAway();  // also where the window runs without the program's start-up
   QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(Text("Поле"));
+  printer.setDocName(Text("Лист отчёта"));
+  // The sheet keeps margins of its own; from the paper's corner the board lies at true scale.
+  printer.setPageLayout(LabSheetPage());
+  printer.setFullPage(true);
   // The preview's print button asks for the printer (or a PDF file) and prints through here.
   QPrintPreviewDialog preview(&printer, this);
-  preview.setWindowTitle(Text("Печать рисунка поля"));
+  preview.setWindowTitle(Text("Печать листа отчёта"));
   // Into the current folder, as the report and the pictures; the dialog never opens the file.
-  WatchPrintDialogs(preview, QDir::current().absoluteFilePath(Text("поле.pdf")));
+  WatchPrintDialogs(preview, QDir::current().absoluteFilePath(Text("лист.pdf")),
+                    [this](QPrintDialog& dialog) { AskSheetNames(dialog); });
   connect(&preview, &QPrintPreviewDialog::paintRequested, this,
           [this](QPrinter* target) { PrintPicture(*target); });
   preview.exec();
 }
 
+void Tfrm::AskSheetNames(QPrintDialog& dialog) {
+  const layout::Sheet& sheet = session_.Sheet();
+  if (!sheet.student.empty() && !sheet.group.empty() && !sheet.variant.empty()) return;
+  auto* tab = new QWidget;
+  tab->setObjectName(QStringLiteral("sheetNames"));
+  tab->setWindowTitle(Text("Лист отчёта"));
+  auto* form = new QFormLayout(tab);
+  auto field = [&](const char* name, const char* label, const std::string& text) {
+    auto* edit = new QLineEdit(QString::fromStdString(text), tab);
+    edit->setObjectName(QString::fromLatin1(name));
+    form->addRow(Text(label), edit);
+    return edit;
+  };
+  QLineEdit* student = field("sheetStudent", "&Студент:", sheet.student);
+  QLineEdit* group = field("sheetGroup", "&Группа:", sheet.group);
+  QLineEdit* variant = field("sheetVariant", "&Вариант:", sheet.variant);
+  dialog.setOptionTabs({tab});
+  // In sight at once: the dialog shows its options folded away at first.
+  if (auto* tabs = dialog.findChild<QTabWidget*>(); tabs && tabs->indexOf(tab) >= 0) {
+    tabs->setCurrentWidget(tab);
+  }
+  if (!tab->isVisibleTo(&dialog)) {
+    QMetaObject::invokeMethod(&dialog, "_q_collapseOrExpandDialog");
+  }
+  // Kept once the dialog prints, so that the layout saves them.
+  connect(&dialog, &QDialog::accepted, this, [this, student, group, variant] {
+    const std::string s = student->text().trimmed().toStdString();
+    const std::string g = group->text().trimmed().toStdString();
+    const std::string v = variant->text().trimmed().toStdString();
+    const layout::Sheet& now = session_.Sheet();
+    if (s != now.student || g != now.group || v != now.variant) session_.SetNames(s, g, v);
+  });
+}
+
 bool Tfrm::PrintPicture(QPrinter& printer) {
   return session_.Guard([&] {
-    // The whole page is made before the printer is touched: a failing redraw prints nothing.
-    const QByteArray board = BoardSvg(session_, size());
-    const QStringList caption = PrintCaption(session_.Inputs(), QDate::currentDate());
+    // The whole sheet is made before the printer is touched: a failing redraw prints nothing.
+    const LabSheet sheet = MakeLabSheet(session_, QDate::currentDate());
     if (!printer.outputFileName().isEmpty()) {
       // A file, of whatever format the printer was given: a PDF through the program's own
       // writer, as every file it writes, never the printer's, which would open it here.
-      WriteFileSafely(printer.outputFileName(),
-                      PdfDocument(printer.pageLayout(), printer.resolution(), board, caption));
+      WriteFileSafely(printer.outputFileName(), LabSheetPdf(sheet));
     } else {
       // A printer, or the preview's pages.
       QPainter painter;
       if (!painter.begin(&printer)) throw platform::IoError("Печать не удалась: принтер не готов");
-      PaintPrintedPage(painter, board, caption);
+      if (!printer.fullPage()) {
+        // The painter starts at the printable area's corner; the sheet measures from the paper's.
+        painter.translate(printer.paperRect(QPrinter::DevicePixel).topLeft() -
+                          printer.pageRect(QPrinter::DevicePixel).topLeft());
+      }
+      PaintLabSheet(painter, sheet);
       painter.end();
     }
   });

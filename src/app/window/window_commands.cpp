@@ -55,7 +55,7 @@ WindowCommands::WindowCommands(QWidget& window, Targets targets)
              {QKeySequence(Qt::CTRL | Qt::Key_E)}, 2, 0, targets_.export_picture);
   AddCommand("CopyPicture", CopyPictureIcon(), "Копировать картинку в буфер обмена (Ctrl+C)",
              {QKeySequence(Qt::CTRL | Qt::Key_C)}, 2, 1, [this] { Copy(); });
-  AddCommand("PrintPicture", PrintPictureIcon(), "Печатать картинку (Ctrl+P)",
+  AddCommand("PrintPicture", PrintPictureIcon(), "Печатать лист отчёта (Ctrl+P)",
              {QKeySequence(Qt::CTRL | Qt::Key_P)}, 2, 2, targets_.print_picture);
 
   // The boxes' own undo counts too.
