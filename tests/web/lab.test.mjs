@@ -234,7 +234,9 @@ test('a teacher\'s layout: its task, the table, the CSV file, the printed sheet 
     assert.equal(await page.$eval('dialog[open] .fl-input', (i) => i.value), 'lab.csv');
     await page.keyboard.press('Enter');
     const csv = await download(page, 'lab.csv');
-    assert.deepEqual(csv, execFileSync(join(NATIVE, 'tests', 'web', 'native_table'), [path, ',']));
+    // The desktop's table of the same file, under a locale of the decimal comma.
+    assert.deepEqual(csv, execFileSync(join(NATIVE, 'fieldlab'), ['--table', path],
+                                       {env: {...process.env, LANG: 'ru_RU.UTF-8', LC_ALL: 'ru_RU.UTF-8'}}));
 
     // The names the file holds: printing asks nothing.
     await page.evaluate(() => {
