@@ -103,16 +103,6 @@ report
 cmp potenc.txt "$WORK/built.txt" || fail "Ctrl+Z did not bring the layout back"
 
 # Closed with nothing unsaved: no question, the program ends.
-close_program() {
-  "$CLOSE_WINDOW" "$MAIN"
-  for ((i = 0; i < WAIT * 10; i++)); do
-    kill -0 "$APP_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$APP_PID" 2>/dev/null && fail "the program did not end when its window closed"
-  wait "$APP_PID" || fail "the program ended with an error"
-  APP_PID=""
-}
 close_program
 rm potenc.txt
 

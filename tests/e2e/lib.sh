@@ -95,3 +95,17 @@ wait_gone() {
   done
   fail "window '$1' did not close"
 }
+
+# Closes the main window (MAIN) with the close tool (CLOSE_WINDOW), as its close box would, and
+# waits for the program to end well.
+close_program() {
+  local i
+  "$CLOSE_WINDOW" "$MAIN"
+  for ((i = 0; i < WAIT * 10; i++)); do
+    kill -0 "$APP_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$APP_PID" 2>/dev/null && fail "the program did not end when its window closed"
+  wait "$APP_PID" || fail "the program ended with an error"
+  APP_PID=""
+}

@@ -27,16 +27,6 @@ start() {  # start [LAYOUT]
   MAIN=$(wait_window 'ЛАБА ПО ТОЭ')
   xdotool windowfocus --sync "$MAIN"
 }
-close_program() {
-  "$CLOSE_WINDOW" "$MAIN"
-  for ((i = 0; i < WAIT * 10; i++)); do
-    kill -0 "$APP_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$APP_PID" 2>/dev/null && fail "the program did not end when its window closed"
-  wait "$APP_PID" || fail "the program ended with an error"
-  APP_PID=""
-}
 open_table() {
   xdotool windowfocus --sync "$MAIN"
   xdotool key ctrl+m

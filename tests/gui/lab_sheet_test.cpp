@@ -24,6 +24,7 @@
 #include <string>
 
 #include "lab/table.h"
+#include "print_dialogs_driver.h"
 #include "scripted_dialogs.h"
 #include "window_fixture.h"
 
@@ -63,29 +64,6 @@ QByteArray Contents(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void OnPrintDialog(std::function<void(QPrintDialog*)> act) {
-  auto* timer = new QTimer;
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    act(dialog);
-  });
-  timer->start(1);
-}
-
-void OnPreviewPrint() {
-  QTimer::singleShot(0, [] {
-    auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-    QVERIFY(preview);
-    const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
-    for (QAction* action : preview->findChildren<QAction*>()) {
-      if (action->text() == print) return action->trigger();
-    }
-    QFAIL("no print button");
-  });
-}
 
 }  // namespace
 

@@ -40,12 +40,15 @@
 #include "picture/colour_scheme.h"
 #include "picture/redraw.h"
 #include "platform/numbers.h"
+#include "print_dialogs_driver.h"
 #include "recording_canvas.h"
 #include "toolkit/fonts.h"
 #include "toolkit/qt_canvas.h"
 #include "window_fixture.h"
 
 using fieldlab::testing::DialogCall;
+using fieldlab::testing::OnPreviewPrint;
+using fieldlab::testing::OnPrintDialog;
 using fieldlab::testing::Op;
 using fieldlab::testing::RecordingCanvas;
 using fieldlab::testing::WindowFixture;
@@ -243,31 +246,6 @@ bool IsFifo(const QString& path) {
   return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISFIFO(info.st_mode);
 }
 
-// Runs act on the print dialog the preview opens from its print button, once it is shown.
-void OnPrintDialog(std::function<void(QPrintDialog*)> act) {
-  auto* timer = new QTimer;
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    act(dialog);
-  });
-  timer->start(1);
-}
-
-// Presses the preview's print button once the preview is open.
-void OnPreviewPrint() {
-  QTimer::singleShot(0, [] {
-    auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-    QVERIFY(preview);
-    const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
-    for (QAction* action : preview->findChildren<QAction*>()) {
-      if (action->text() == print) return action->trigger();
-    }
-    QFAIL("no print button");
-  });
-}
 
 }  // namespace
 
