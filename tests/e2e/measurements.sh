@@ -3,7 +3,8 @@
 # A real window under its own X server: the table of measurements opened with Ctrl+M, readings
 # typed in (a bad one marked, then cleared with Delete), the marks shown on the board and hidden
 # again, the layout saved with Ctrl+S; the program started again on that file, and its table
-# shows the readings again. Nothing may be written but the layout files.
+# shows the readings again, and Ctrl+P prints the lab sheet into a PDF file. Nothing may be
+# written but the files named.
 # Usage: measurements.sh <fieldlab binary> <build dir>
 set -euo pipefail
 
@@ -11,7 +12,7 @@ FIELDLAB=$(realpath "$1")
 BUILD=$(realpath "$2")
 CLOSE_WINDOW="$BUILD/tests/close_window"
 source "$(dirname "$(realpath "$0")")/lib.sh"
-need_tools Xvfb xdotool import convert
+need_tools Xvfb xdotool import convert pdftotext
 need_executable "$FIELDLAB" program
 need_executable "$CLOSE_WINDOW" "close tool"
 
@@ -93,8 +94,26 @@ open_table
 [[ $(pixels_of "$TABLE" "$TINT") -gt 0 ]] || fail "the reopened table shows no readings"
 cp "$WORK/shot.png" "$BUILD/e2e_measurements_table.png"
 
+# Ctrl+P: the preview of the lab sheet; its print button (right end of its tool bar) asks for the
+# printer, which is the PDF file proposed in the current folder.
+xdotool windowfocus --sync "$MAIN"
+xdotool key ctrl+p
+PREVIEW=$(wait_window '^Печать листа отчёта$')
+read -r width _ < <(xdotool getwindowgeometry --shell "$PREVIEW" | sed -n 's/^WIDTH=//p')
+xdotool mousemove --window "$PREVIEW" $((width - 21)) 18 click 1
+PRINT=$(wait_window '^Печать$')
+xdotool windowfocus --sync "$PRINT"
+xdotool key Return
+for ((i = 0; i < WAIT * 10; i++)); do [[ -s лист.pdf ]] && break; sleep 0.1; done
+[[ -s лист.pdf ]] || fail "Ctrl+P wrote no лист.pdf"
+pdftotext -layout лист.pdf "$WORK/sheet.txt"
+grep -q 'Лист отчёта' "$WORK/sheet.txt" || fail "the sheet has no heading"
+grep -Eq '^ *1 +6[.,]00 +6[.,]1 +\+0[.,]10 +\+0[.,]6' "$WORK/sheet.txt" ||
+  fail "point 1 is not on the sheet with its reading: $(grep -E '^ *1 ' "$WORK/sheet.txt")"
+wait_gone '^Печать листа отчёта$'
+
 [[ $(ls -A "$WORK/config") == "" ]] || fail "settings were stored: $(ls -A "$WORK/config")"
 [[ $(ls -A "$WORK/home") == "" ]] || fail "files in the home folder: $(ls -A "$WORK/home")"
-[[ $(ls -A | tr '\n' ' ') == "lab.fieldlab " ]] || fail "files in the folder: $(ls -A | tr '\n' ' ')"
+[[ $(ls -A | tr '\n' ' ') == "lab.fieldlab лист.pdf " ]] || fail "files in the folder: $(ls -A | tr '\n' ' ')"
 
 echo "measurements: 1 passed, 0 failed"
