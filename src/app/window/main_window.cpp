@@ -175,7 +175,11 @@ Tfrm::Tfrm(platform::Dialogs* dialogs, QWidget* parent)
   FormCreate();
 }
 
-Tfrm::~Tfrm() = default;
+Tfrm::~Tfrm() {
+  // A cell still being edited commits its text as the table goes: the text reaches the session,
+  // which then tells the window, whose table must no longer be there to be refreshed.
+  const std::unique_ptr<MeasurementsWindow> table = std::move(measurements_);
+}
 
 void Tfrm::SetAuthorWindow(Tfrm2* frm2) {
   frm2_ = frm2;
