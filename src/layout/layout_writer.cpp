@@ -130,7 +130,8 @@ const std::set<std::string>& OwnComments() {
   static const std::set<std::string> comments = [] {
     Layout sample;
     sample.controls = field::DefaultControls();
-    for (const SheetKey& key : kSheetKeys) sample.sheet.*key.text = "x";
+    // (GCC 12 warns falsely on assigning the literal.)
+    for (const SheetKey& key : kSheetKeys) sample.sheet.*key.text = std::string(1, 'x');
     sample.sheet.measured[0] = 1;
     sample.fixed = GridAfterReset(sample.controls.bus_potential);
     sample.fixed[5][3] = 1;
