@@ -32,6 +32,18 @@ platform::TColor GradeColour(Grade grade) {
   return platform::Rgb(230, 0, 0);
 }
 
+const char* GradeLegend(Grade grade) {
+  switch (grade) {
+    case Grade::Close:
+      return "до 2 % fa";
+    case Grade::Fair:
+      return "до 5 % fa";
+    case Grade::Far:
+      break;
+  }
+  return "больше 5 % fa";
+}
+
 void DrawMarks(platform::Canvas& canvas, const Table& table, const field::Colours& colours) {
   const platform::CanvasState before = canvas.State();
   canvas.SetPenColor(platform::clBlack);
@@ -45,19 +57,14 @@ void DrawMarks(platform::Canvas& canvas, const Table& table, const field::Colour
   canvas.SetFontName(platform::kWindowFontName);
   canvas.SetFontSize(8);
   canvas.SetFontColor(platform::clBlack);
-  static constexpr struct {
-    Grade grade;
-    const char* text;
-  } kLegend[] = {
-      {Grade::Close, "до 2 % fa"}, {Grade::Fair, "до 5 % fa"}, {Grade::Far, "больше 5 % fa"}};
   int y = kLegendY;
   canvas.SetBrushColor(colours.BackgroundColor);
   canvas.TextOut(kLegendX - kRadius, y - 7, "измерения:");
-  for (const auto& entry : kLegend) {
+  for (const Grade grade : kGrades) {
     y += kLegendStep;
-    Mark(canvas, kLegendX, y, entry.grade);
+    Mark(canvas, kLegendX, y, grade);
     canvas.SetBrushColor(colours.BackgroundColor);
-    canvas.TextOut(kLegendX + 2 * kRadius + 2, y - 7, entry.text);
+    canvas.TextOut(kLegendX + 2 * kRadius + 2, y - 7, GradeLegend(grade));
   }
 
   canvas.SetPenColor(before.pen.color);

@@ -10,6 +10,9 @@ namespace fieldlab::lab {
 
 // Within 2 % of fa, within 5 %, beyond: green, orange, red.
 platform::TColor GradeColour(Grade grade);
+// What a grade's colour means, as the legends say it: "до 2 % fa", "до 5 % fa", "больше 5 % fa".
+const char* GradeLegend(Grade grade);
+inline constexpr Grade kGrades[] = {Grade::Close, Grade::Fair, Grade::Far};
 
 // Draws over what the redraw left and gives the canvas its pen, brush, font and pen position
 // back, so that the next redraw starts as it would have without the marks.

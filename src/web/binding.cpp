@@ -119,17 +119,9 @@ platform::PixelRect BoardRect() {
   return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
 
+// 0 close, 1 fair, 2 far, in the order of the grades; -1 none.
 int GradeNumber(const std::optional<lab::Grade>& grade) {
-  if (!grade) return -1;
-  switch (*grade) {
-    case lab::Grade::Close:
-      return 0;
-    case lab::Grade::Fair:
-      return 1;
-    case lab::Grade::Far:
-      return 2;
-  }
-  return -1;
+  return grade ? static_cast<int>(*grade) : -1;
 }
 
 // The table as the page's dialog and printed sheet show it: a row a point of its number, the

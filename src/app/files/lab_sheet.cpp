@@ -41,6 +41,8 @@ constexpr int kGroups = 4;
 constexpr int kRowsPerGroup = field::kMeasuringPoints / kGroups;
 constexpr double kGroupGap = 4;
 constexpr double kRowPitch = 3.5;
+// A grade's square, in the table and in the legend.
+constexpr double kSquare = kRowPitch * 0.6;
 constexpr double kColumnGap = 2;
 // The last line of the sheet stays above this.
 constexpr double kBottom = 203;
@@ -205,8 +207,7 @@ void PaintTable(QPainter& painter, const Paper& paper, const lab::Table& table, 
       widths[c] = std::max(widths[c], paper.Width(font, texts[c]));
     }
   }
-  const double square = kRowPitch * 0.6;
-  double used = square;
+  double used = kSquare;
   for (const double w : widths) used += w + kColumnGap;
   const double spare = std::max(0.0, group_width - used) / widths.size();
   Columns columns;
@@ -215,7 +216,7 @@ void PaintTable(QPainter& painter, const Paper& paper, const lab::Table& table, 
     x += widths[c] + kColumnGap + spare;
     columns.right[c] = x - kColumnGap;
   }
-  columns.mark = group_width - square;
+  columns.mark = group_width - kSquare;
 
   const double ascent = paper.Metrics(font).ascent() / paper(1);
   const double descent = paper.Metrics(font).descent() / paper(1);
@@ -248,7 +249,7 @@ void PaintTable(QPainter& painter, const Paper& paper, const lab::Table& table, 
         painter.setPen(Qt::NoPen);
         painter.setBrush(ResolveColor(lab::GradeColour(*row.grade)));
         painter.drawRect(
-            paper.Box(left + columns.mark, row_top + (kRowPitch - square) / 2, square, square));
+            paper.Box(left + columns.mark, row_top + (kRowPitch - kSquare) / 2, kSquare, kSquare));
         painter.setBrush(Qt::NoBrush);
       }
       painter.setPen(rule);
@@ -268,27 +269,25 @@ void PaintSummary(QPainter& painter, const Paper& paper, const lab::Table& table
   if (table.measured == 0) return;
   // What the squares of the table (and the marks on the board) mean, at the right.
   const QFont small = SheetFont(kTablePoints);
-  const double square = kRowPitch * 0.6;
-  const std::array<std::pair<lab::Grade, const char*>, 3> legend = {
-      {{lab::Grade::Close, "до 2 % fa"},
-       {lab::Grade::Fair, "до 5 % fa"},
-       {lab::Grade::Far, "больше 5 % fa"}}};
   double width = 0;
-  for (const auto& [grade, text] : legend) width += square + 1 + paper.Width(small, Text(text)) + 3;
+  for (const lab::Grade grade : lab::kGrades) {
+    width += kSquare + 1 + paper.Width(small, Text(lab::GradeLegend(grade))) + 3;
+  }
   double x = kRight - width + 3;
   if (x < kLeft + paper.Width(font, summary) + 5) {
     y += line;
     x = kLeft;
   }
   if (y > kBottom) return;
-  for (const auto& [grade, text] : legend) {
+  for (const lab::Grade grade : lab::kGrades) {
+    const QString text = Text(lab::GradeLegend(grade));
     painter.setPen(Qt::NoPen);
     painter.setBrush(ResolveColor(lab::GradeColour(grade)));
-    painter.drawRect(paper.Box(x, y - square, square, square));
+    painter.drawRect(paper.Box(x, y - kSquare, kSquare, kSquare));
     painter.setBrush(Qt::NoBrush);
     painter.setPen(Qt::black);
-    paper.Write(small, x + square + 1, y, Text(text));
-    x += square + 1 + paper.Width(small, Text(text)) + 3;
+    paper.Write(small, x + kSquare + 1, y, text);
+    x += kSquare + 1 + paper.Width(small, text) + 3;
   }
 }
 
