@@ -21,6 +21,7 @@
 
 #include "field/domain.h"
 #include "field/geometry.h"
+#include "files/picture_files.h"
 #include "lab/marks.h"
 #include "layout/layout_file.h"
 #include "layout_window_fixture.h"
@@ -347,10 +348,14 @@ class MeasurementsWindowTest : public QObject, private LayoutWindowFixture {
     const field::NodeAt node = field::MeasuringPoint(5);
     const QColor green = fieldlab::app::ResolveColor(lab::GradeColour(lab::Grade::Close));
     QCOMPARE(QColor(Pixel(field::NodeX(node.col), field::NodeY(node.row))), green);
+    // The exported picture shows what the board shows.
+    const QString fill = QStringLiteral("fill=\"%1\"").arg(green.name());
+    QVERIFY(fieldlab::app::BoardSvg(frm_->Session(), frm_->size()).contains(fill.toUtf8()));
 
     marks->click();
     QVERIFY(!frm_->Session().MarksShown());
     QCOMPARE(frm_->BoardImage(), before);
+    QVERIFY(!fieldlab::app::BoardSvg(frm_->Session(), frm_->size()).contains(fill.toUtf8()));
   }
 
   void TheCsvFileHoldsTheTable() {

@@ -46,17 +46,29 @@ QImage BoardImage(const QImage& surface) {
   return image;
 }
 
-QByteArray BoardSvg(field::State& state, const field::Colours& colours,
-                    const field::Controls& controls, QSize client) {
+namespace {
+
+template <typename Draw>
+QByteArray SvgOfBoard(const field::Controls& controls, QSize client, Draw draw) {
   const QRect board = BoardRect(client);
   if (board.isEmpty()) throw platform::Error(kNothingToDraw);
   SvgCanvas canvas(board, Text(platform::kApplicationTitle), ValuesLine(controls));
-  picture::Redraw(state, colours, controls, canvas);
+  draw(canvas);
   return canvas.Finish();
 }
 
+}  // namespace
+
+QByteArray BoardSvg(field::State& state, const field::Colours& colours,
+                    const field::Controls& controls, QSize client) {
+  return SvgOfBoard(controls, client, [&](SvgCanvas& canvas) {
+    picture::Redraw(state, colours, controls, canvas);
+  });
+}
+
 QByteArray BoardSvg(session::Session& session, QSize client) {
-  return BoardSvg(session.State(), session.Colours(), session.Inputs(), client);
+  // The marks of the measured points too, when they are shown, as the window shows them.
+  return SvgOfBoard(session.Inputs(), client, [&](SvgCanvas& canvas) { session.DrawOn(canvas); });
 }
 
 QString ValuesLine(const field::Controls& controls) {

@@ -26,7 +26,7 @@ QImage BoardImage(const QImage& surface);
 // every redraw does; its errors propagate and no document comes of it.
 QByteArray BoardSvg(field::State& state, const field::Colours& colours,
                     const field::Controls& controls, QSize client);
-// The same for the session's field, colours and inputs.
+// The same for the session's field, colours and inputs, with the marks when they are shown.
 QByteArray BoardSvg(session::Session& session, QSize client);
 
 // The line of the inputs a picture carries: the values of fa and e, the number of lines.
